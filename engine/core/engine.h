@@ -1,0 +1,276 @@
+#pragma once
+// The engine of one app run: objects and scenes, the frame loop, routines and timers, time, and
+// the platform services. One frame, in this order:
+//   1. main-thread queue; a requested scene load is applied
+//   2. pending on_start calls (then new components join the per-frame lists)
+//   3. physics: per due fixed step of 0.02 s scaled time, on_physics_step, world step, callbacks
+//   4. input and user-interface events
+//   5. on_update, in creation order
+//   6. routines whose wait is over resume; repeating timers fire
+//   7. on_late_update
+//   8. drawing (windowed only)
+//   9. end of frame: pending destroys; background scene loads advance
+// Exceptions escaping a hook, a routine, a listener or a timer are caught and logged; the frame
+// goes on.
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/operations.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/services.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+// Work that another layer plugs into the frame (physics, input, drawing).
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void fixed_step(double /*dt*/) {}      // step 3, once per due step, after on_physics_step
+    virtual void input_step() {}                   // step 4
+    virtual void draw() {}                         // step 8
+    virtual void end_of_frame() {}                 // step 9, after destroys
+};
+
+// A scene preparing in the background.
+class BackgroundLoad {
+public:
+    float progress() const { return progress_; }
+    bool  done() const { return done_; }
+    bool  allow_activation = true;
+    const std::string& scene_name() const { return scene_; }
+
+private:
+    friend class Engine;
+    std::string scene_;
+    float       progress_        = 0;
+    bool        done_            = false;
+    int         frames_prepared_ = 0;
+};
+
+struct EngineConfig {
+    bool                  headless    = true;
+    double                frame_time  = 1.0 / 60.0;   // the headless virtual clock's step
+    std::filesystem::path data_dir;                    // empty: no log file
+    unsigned long long    seed        = 1;
+    int                   device_ram_mb = 0;           // 0: the machine's own
+    bool                  echo_log    = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&)            = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of the current app run (the newest one alive).
+    static Engine& current();
+    static Engine* current_or_null();
+
+    const EngineConfig& config() const { return config_; }
+    bool headless() const { return config_.headless; }
+
+    // --- frames
+    // Runs one frame; real_dt is ignored headless (the virtual clock's step is used).
+    void run_frame(double real_dt = 0);
+    void run_frames(int count);
+    void run_seconds(double scaled_seconds);  // frames until that much scaled time has passed
+    void run_real_seconds(double real_seconds);
+    Time&       time() { return time_; }
+    const Time& time() const { return time_; }
+    // Real time passes with no frame run (a full-screen ad on a phone).
+    void pass_real_time(double seconds) { time_.pass_real_time(seconds); }
+
+    // --- scenes
+    void set_build_list(std::vector<SceneEntry> entries);
+    const std::vector<SceneEntry>& build_list() const { return build_list_; }
+    const SceneEntry* find_entry(std::string_view name) const;
+    const SceneEntry* find_entry(int index) const;
+    bool load_scene(std::string_view name);   // applied at the start of the next frame
+    bool load_scene(int index);
+    std::shared_ptr<BackgroundLoad> load_scene_in_background(std::string_view name);
+    void keep_across_loads(SceneObject& root);
+    Scene* active_scene() const;
+    Scene& kept_objects() { return *kept_; }
+    // A scene made directly (tests, tools): it becomes the active scene.
+    Scene& open_empty_scene(std::string name = "test", int index = -1);
+    void release_unused_assets();
+    const std::vector<std::unique_ptr<Scene>>& open_scenes() const { return scenes_; }
+
+    // --- objects
+    // Objects and components made inside a build scope start their lifecycle together when the
+    // outermost scope ends (scene builders and templates run inside one).
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& e) : engine_(e) { engine_.begin_build(); }
+        ~BuildScope() { engine_.end_build(nullptr); }
+        BuildScope(const BuildScope&)            = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+    SceneObject& create_object(std::string name);  // a root of the active scene
+    using Template = std::function<void(SceneObject&)>;
+    SceneObject& instantiate(const Template& build, const Vec3& position, const Quat& rotation);
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    template <class T>
+    T* find_first() const {
+        T* found = nullptr;
+        visit_objects([&](SceneObject& o) {
+            if (!found)
+                if (T* t = o.get<T>()) found = t;
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> find_all(bool include_inactive = false) const {
+        std::vector<T*> out;
+        visit_objects([&](SceneObject& o) {
+            if (include_inactive || o.active_in_hierarchy())
+                for (auto& c : o.components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    // First object of that name in the loaded scenes (depth-first); active_only skips inactive ones.
+    SceneObject* find_object(std::string_view name, bool active_only = false) const;
+    // Visits objects depth-first over kept objects then open scenes; stop by returning false.
+    void visit_objects(const std::function<bool(SceneObject&)>& visit) const;
+
+    // --- systems and services
+    void add_system(FrameSystem& system);
+    void remove_system(FrameSystem& system);
+    Log&               log() { return log_; }
+    Random&            random() { return random_; }
+    MainThreadQueue&   main_queue() { return main_queue_; }
+    WallClock&         wall_clock() { return wall_clock_; }
+    Device&            device() { return device_; }
+    Links&             links() { return links_; }
+    OperationRegistry& operations() { return operations_; }
+    AppFocus&          app_focus() { return app_focus_; }
+
+    // Typed services of the other layers (the store, physics, audio, ...), owned here.
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    }
+    template <class T>
+    void set_service(std::shared_ptr<T> s) { services_[std::type_index(typeid(T))] = std::move(s); }
+
+    // Quit: runs the quit handlers (the store flushes) and marks the run as ended.
+    void quit();
+    bool quit_requested() const { return quit_requested_; }
+    void on_quit(std::function<void()> handler) { quit_handlers_.push_back(std::move(handler)); }
+
+    // Calls fn, catching and logging anything it throws as an error from `where`.
+    template <class Fn>
+    bool guarded(std::string_view where, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            report_exception(where, e.what());
+        } catch (...) {
+            report_exception(where, "unknown exception");
+        }
+        return false;
+    }
+    void report_exception(std::string_view where, std::string_view what);
+
+    // Counters for the frame-time display and tests.
+    std::size_t live_component_count() const;
+    std::size_t routine_count() const { return routines_.size(); }
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Scene;
+    friend struct Wait;
+
+    struct RoutineEntry;
+    struct Timer;
+    enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
+
+    // lifecycle
+    bool is_building() const { return building_ > 0; }
+    void refresh(SceneObject& object);
+    void enliven(Component& c);
+    void deaden(Component& c);
+    void join_lists(Component& c);
+    void leave_lists(Component& c);
+    void apply_joins();
+    void compact_lists();
+    void run_phase(Phase phase, void (Component::*hook)(), unsigned char absent_bit, const char* hook_name);
+    void run_starts();
+    void run_physics();
+    void resume_routines();
+    void fire_timers();
+    void apply_destroys();
+    void teardown(SceneObject& object);
+    void teardown(Component& c);
+    void end_routines_of(Component& c);
+    bool start_routine(Component& owner, Routine routine, std::string name);
+    void stop_routine(Component& owner, std::string_view name);
+    void add_timer(Component& owner, std::function<void()> op, double first_delay, double period);
+    void cancel_timers(Component& owner);
+    // scenes
+    void apply_scene_load(const SceneEntry& entry);
+    void unload_open_scenes();
+    void build_scene(Scene& scene, const SceneEntry& entry);
+    void advance_background_loads();
+    void begin_build() { ++building_; }
+    void end_build(SceneObject* root_or_null);
+
+    EngineConfig                            config_;
+    Log                                     log_;
+    Time                                    time_;
+    Random                                  random_;
+    MainThreadQueue                         main_queue_;
+    WallClock                               wall_clock_;
+    Device                                  device_;
+    Links                                   links_;
+    AppFocus                                app_focus_;
+    OperationRegistry                       operations_;
+    std::unordered_map<std::type_index, std::any> services_;
+    std::vector<FrameSystem*>               systems_;
+    std::vector<std::function<void()>>      quit_handlers_;
+    bool                                    quit_requested_ = false;
+
+    std::vector<SceneEntry>                 build_list_;
+    std::vector<std::unique_ptr<Scene>>     scenes_;
+    std::unique_ptr<Scene>                  kept_;
+    const SceneEntry*                       pending_load_ = nullptr;
+    std::vector<std::shared_ptr<BackgroundLoad>> background_loads_;
+    int                                     building_ = 0;
+    std::vector<SceneObject*>               built_roots_;
+
+    unsigned long long                      next_serial_ = 1;
+    std::vector<Component*>                 lists_[3];
+    std::size_t                             holes_[3] = {0, 0, 0};
+    std::vector<Component*>                 joins_;
+    std::vector<Component*>                 starts_;
+    std::vector<Ref<SceneObject>>           destroy_objects_;
+    std::vector<Ref<Component>>             destroy_components_;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    bool                                    routines_dirty_ = false;
+    std::vector<std::unique_ptr<Timer>>     timers_;
+    double                                  physics_accumulator_ = 0;
+
+    Engine*                                 previous_current_ = nullptr;
+};
+
+}  // namespace engine

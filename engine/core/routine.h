@@ -1,0 +1,119 @@
+#pragma once
+// Timed routines: C++20 coroutines that wait scaled seconds, real seconds or a frame.
+//
+//   Routine gameplay::ad_delay() {
+//       load_ad->set_active(true);
+//       co_await seconds(3);
+//       load_ad->set_active(false);
+//   }
+//
+// A routine is started with Component::start_routine and belongs to that component: it ends when
+// the component's object is deactivated or destroyed, or when it is stopped by name or with all of
+// the component's routines. A routine may co_await another Routine, which then runs to its end
+// inside the first one. Parameters must be taken by value.
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+enum class WakeKind { now, scaled_time, real_time, next_frame };
+
+// Wake condition of a running routine; shared by a routine and the routines it awaits.
+struct RoutineState {
+    WakeKind                wake            = WakeKind::now;
+    double                  wake_at         = 0;
+    unsigned long long      suspended_frame = 0;
+    std::coroutine_handle<> current;  // innermost routine to resume
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineState*           state = nullptr;
+        std::coroutine_handle<> parent;
+        std::exception_ptr      error;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                auto& p = h.promise();
+                if (p.parent) {
+                    if (p.state) p.state->current = p.parent;
+                    return p.parent;
+                }
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&)            = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { reset(); }
+
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle() const { return handle_; }
+    bool   done() const { return !handle_ || handle_.done(); }
+
+    // Awaiting a routine runs it inside the caller until it ends.
+    struct Awaiter {
+        Handle child;
+        bool   await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+            auto& cp  = child.promise();
+            cp.parent = parent;
+            cp.state  = parent.promise().state;
+            if (cp.state) {
+                cp.state->current = child;
+                cp.state->wake    = WakeKind::now;
+            }
+            return child;
+        }
+        void await_resume() const {
+            if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+        }
+    };
+    Awaiter operator co_await() const& noexcept { return {handle_}; }
+    Awaiter operator co_await() const&& noexcept { return {handle_}; }
+
+private:
+    Handle handle_;
+};
+
+// The waits. Each resumes in the first frame (after the one it started in) whose clock has
+// reached the start time plus the wait.
+struct Wait {
+    WakeKind kind;
+    double   amount;
+    bool     await_ready() const noexcept { return false; }
+    void     await_suspend(Routine::Handle h) const;
+    void     await_resume() const noexcept {}
+};
+
+inline Wait seconds(double s) { return {WakeKind::scaled_time, s}; }
+inline Wait real_seconds(double s) { return {WakeKind::real_time, s}; }
+inline Wait next_frame() { return {WakeKind::next_frame, 0}; }
+
+}  // namespace engine

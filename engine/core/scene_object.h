@@ -1,0 +1,105 @@
+#pragma once
+// Scene objects: a name, a tag, a layer, an own active flag, a placement, ordered children and
+// components. Only parents own children and only objects own components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+class Engine;
+
+class SceneObject : public Lifetime {
+public:
+    SceneObject(Engine& engine, std::string object_name);
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag;
+    int         layer = 0;
+    Transform   transform{*this};
+
+    bool active_self() const { return active_; }
+    bool active_in_hierarchy() const;
+    void set_active(bool active);
+
+    SceneObject*       parent() const { return parent_; }
+    Scene*             scene() const;
+    Engine&            engine() const { return engine_; }
+    std::size_t        child_count() const { return children_.size(); }
+    SceneObject&       child(std::size_t index) const { return *children_.at(index); }
+    SceneObject*       find_child(std::string_view child_name) const;  // direct children only
+    SceneObject*       find_descendant(std::string_view descendant_name) const;  // depth-first
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    std::size_t        sibling_index() const;
+    bool               is_descendant_of(const SceneObject& other) const;
+
+    // A new child at the end of the children.
+    SceneObject& add_child(std::string child_name);
+    // Moves this object under `parent` (or to the scene's roots when null), at the end of its
+    // children. keep_world keeps the world placement; otherwise the local values are kept.
+    void set_parent(SceneObject* parent, bool keep_world = true);
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto  owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T&    ref   = *owned;
+        attach_component(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* get_in_parents() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (T* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* get_in_children(bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy()) return nullptr;
+        if (T* t = get<T>()) return t;
+        for (auto& c : children_) {
+            if (!include_inactive && !c->active_) continue;
+            if (T* t = c->get_in_children<T>(include_inactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void get_all_in_children(std::vector<T*>& out, bool include_inactive = false) const {
+        if (!include_inactive && !active_in_hierarchy()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& c : children_)
+            if (include_inactive || c->active_) c->get_all_in_children<T>(out, include_inactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Called by Transform after every change of the local placement.
+    void placement_changed() {}
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    void attach_component(std::unique_ptr<Component> component);
+
+    Engine&                                  engine_;
+    Scene*                                   scene_  = nullptr;  // set on roots
+    SceneObject*                             parent_ = nullptr;
+    bool                                     active_ = true;
+    bool                                     destroy_pending_ = false;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>>   components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#include "engine/core/services.h"
+
+#include <sys/sysinfo.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+int Random::range(int a, int b) {
+    if (b <= a) return a;
+    return std::uniform_int_distribution<int>(a, b - 1)(gen_);
+}
+
+float Random::range(float a, float b) {
+    if (b <= a) return a;
+    // Both ends included: draw on a closed grid fine enough for game use.
+    constexpr std::uint32_t steps = 1u << 24;
+    auto k = std::uniform_int_distribution<std::uint32_t>(0, steps)(gen_);
+    return a + (b - a) * float(double(k) / double(steps));
+}
+
+Vec3 Random::inside_unit_sphere() {
+    for (;;) {
+        Vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+void MainThreadQueue::post(std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    work_.push_back(std::move(work));
+}
+
+void MainThreadQueue::drain(const std::function<void(const std::function<void()>&)>& run) {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(work_);
+    }
+    for (auto& w : batch) run(w);
+}
+
+std::size_t MainThreadQueue::pending() const {
+    std::lock_guard lock(mutex_);
+    return work_.size();
+}
+
+WallClock::TimePoint WallClock::now() const {
+    std::lock_guard lock(mutex_);
+    auto base = frozen_ ? frozen_at_ : std::chrono::system_clock::now();
+    return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_);
+}
+
+long long WallClock::unix_seconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(now().time_since_epoch()).count();
+}
+
+void WallClock::advance(double seconds) {
+    std::lock_guard lock(mutex_);
+    offset_ += std::chrono::nanoseconds(static_cast<long long>(std::llround(seconds * 1e9)));
+}
+
+void WallClock::set_frozen(TimePoint at) {
+    std::lock_guard lock(mutex_);
+    frozen_    = true;
+    frozen_at_ = at;
+    offset_    = {};
+}
+
+int Device::memory_mb() const {
+    if (override_mb_ > 0) return override_mb_;
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return 4096;
+    return int((static_cast<unsigned long long>(info.totalram) * info.mem_unit) / (1024ull * 1024ull));
+}
+
+void Links::open(const std::string& url) {
+    opened_.push_back(url);
+    log_info("Opening link: " + url);
+    if (opener) opener(url);
+}
+
+int AppFocus::listen(Listener listener) {
+    listeners_.emplace_back(next_id_, std::move(listener));
+    return next_id_++;
+}
+
+void AppFocus::unlisten(int id) {
+    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+}
+
+void AppFocus::report(bool foreground) {
+    foreground_ = foreground;
+    auto copy   = listeners_;
+    for (auto& [id, l] : copy) l(foreground);
+}
+
+}  // namespace engine
