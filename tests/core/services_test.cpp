@@ -1,0 +1,139 @@
+// Transforms, operations and platform services.
+#include "tests/support/fixture.h"
+
+using testing_support::EngineTest;
+using namespace engine;
+
+namespace {
+class Target : public Component {
+public:
+    int         last_int = 0;
+    float       last_float = 0;
+    std::string last_text;
+    void Next() { ++last_int; }
+    void SetBoth(int i, float f) {
+        last_int   = i;
+        last_float = f;
+    }
+    void Name(std::string s) { last_text = std::move(s); }
+};
+
+bool near(const Vec3& a, const Vec3& b) { return glm::length(a - b) < 1e-4f; }
+}  // namespace
+
+TEST_F(EngineTest, SetParentKeepsWorldOrLocalValues) {
+    auto& parent = make("parent");
+    parent.transform.set_position({10, 0, 0});
+    parent.transform.set_euler({0, 90, 0});
+    auto& a = make("a");
+    a.transform.set_position({1, 2, 3});
+    a.set_parent(&parent, true);
+    EXPECT_TRUE(near(a.transform.position(), {1, 2, 3}));
+
+    auto& b = make("b");
+    b.transform.set_local_position({0, 0, 1});
+    b.set_parent(&parent, false);
+    EXPECT_TRUE(near(b.transform.local_position(), {0, 0, 1}));
+    // Yaw 90: the parent's forward is +X, so one unit forward lands at x = 11.
+    EXPECT_TRUE(near(b.transform.position(), {11, 0, 0}));
+    EXPECT_EQ(parent.child(0).name, "a");
+    EXPECT_EQ(parent.child(1).name, "b");
+
+    b.set_parent(nullptr, false);
+    EXPECT_TRUE(near(b.transform.position(), {0, 0, 1}));
+}
+
+TEST_F(EngineTest, EulerOrderAndAxes) {
+    auto& o = make();
+    o.transform.set_euler({0, 90, 0});
+    EXPECT_TRUE(near(o.transform.forward(), {1, 0, 0}));
+    EXPECT_TRUE(near(o.transform.right(), {0, 0, -1}));
+    o.transform.set_euler({90, 0, 0});
+    EXPECT_TRUE(near(o.transform.forward(), {0, -1, 0}));
+    Vec3 e = euler_angles(euler(30, 45, 10));
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 45, 1e-3);
+    EXPECT_NEAR(e.z, 10, 1e-3);
+    EXPECT_NEAR(angle_between(Vec3(1, 0, 0), Vec3(0, 0, 1)), 90.0f, 1e-4);
+    EXPECT_TRUE(near(look_rotation({0, 0, -1}) * kForward, {0, 0, -1}));
+}
+
+TEST_F(EngineTest, OperationsConvertArgumentsAndReportBadOnes) {
+    auto& t = make().add<Target>();
+    auto& ops = engine().operations();
+    ops.add("Target.Next", &Target::Next);
+    ops.add("Target.SetBoth", &Target::SetBoth);
+    ops.add("Target.Name", &Target::Name);
+    std::vector<Value> none;
+    ops.call("Target.Next", t, none);
+    EXPECT_EQ(t.last_int, 1);
+    std::vector<Value> two{parse_value("7"), parse_value("2.5")};
+    ops.call("Target.SetBoth", t, two);
+    EXPECT_EQ(t.last_int, 7);
+    EXPECT_FLOAT_EQ(t.last_float, 2.5f);
+    std::vector<Value> word{parse_value("hello")};
+    ops.call("Target.Name", t, word);
+    EXPECT_EQ(t.last_text, "hello");
+    EXPECT_THROW(ops.call("Target.SetBoth", t, word), BadArgument);
+    std::vector<Value> text_for_int{parse_value("x"), parse_value("1")};
+    EXPECT_THROW(ops.call("Target.SetBoth", t, text_for_int), BadArgument);
+    EXPECT_THROW(ops.call("Target.Missing", t, none), std::out_of_range);
+    EXPECT_EQ(ops.find("Target.Next")->find(engine()), &t);
+}
+
+TEST_F(EngineTest, ParseValueTable) {
+    struct Case {
+        const char* word;
+        std::size_t kind;
+    } cases[] = {{"12", 1}, {"-3", 1}, {"1.5", 2}, {"-0.25", 2}, {"abc", 3}, {"1.2.3", 3}, {"99999999999", 3}, {"+", 3}};
+    for (auto& c : cases) EXPECT_EQ(parse_value(c.word).index(), c.kind) << c.word;
+}
+
+TEST_F(EngineTest, RandomRangesAndSeeds) {
+    Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) {
+        int v = a.range(0, 3);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 3);
+        EXPECT_EQ(v, b.range(0, 3));
+        float f = a.range(1.0f, 2.0f);
+        b.range(1.0f, 2.0f);
+        EXPECT_GE(f, 1.0f);
+        EXPECT_LE(f, 2.0f);
+        EXPECT_LE(glm::length(a.inside_unit_sphere()), 1.0f);
+        b.inside_unit_sphere();
+    }
+    EXPECT_EQ(a.range(5, 5), 5);
+}
+
+TEST_F(EngineTest, MainThreadQueueRunsPostedWorkAtTheNextFrame) {
+    int ran = 0;
+    std::thread worker([&] { engine().main_queue().post([&] { ++ran; }); });
+    worker.join();
+    EXPECT_EQ(ran, 0);
+    run_frames(1);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(EngineTest, WallClockAdvancesAndDeviceMemoryOverride) {
+    auto before = engine().wall_clock().unix_seconds();
+    engine().wall_clock().advance(4 * 3600);
+    EXPECT_GE(engine().wall_clock().unix_seconds() - before, 4 * 3600);
+    engine().device().set_memory_override(4096);
+    EXPECT_EQ(engine().device().memory_mb(), 4096);
+}
+
+TEST_F(EngineTest, LinksAreRecordedAndLogged) {
+    engine().links().open("https://example.org/privacy");
+    ASSERT_EQ(engine().links().opened().size(), 1u);
+    EXPECT_TRUE(logged("https://example.org/privacy"));
+}
+
+TEST_F(EngineTest, QuitRunsHandlersOnce) {
+    int flushed = 0;
+    engine().on_quit([&] { ++flushed; });
+    engine().quit();
+    engine().quit();
+    EXPECT_EQ(flushed, 1);
+    EXPECT_TRUE(engine().quit_requested());
+}
