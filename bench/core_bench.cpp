@@ -1,0 +1,67 @@
+// Per-frame costs of the core: empty updates and routine resumes.
+#include <benchmark/benchmark.h>
+
+#include "engine/core/engine.h"
+
+namespace {
+
+class EmptyUpdate : public engine::Component {
+public:
+    void on_update() override {}
+};
+
+class FrameWaiter : public engine::Component {
+public:
+    engine::Routine loop() {
+        for (;;) co_await engine::next_frame();
+    }
+};
+
+engine::EngineConfig quiet_config() {
+    engine::EngineConfig c;
+    c.echo_log = false;
+    return c;
+}
+
+// One frame with 10,000 enabled components whose per-frame step is empty; reported per call.
+void BM_EmptyUpdates(benchmark::State& state) {
+    engine::Engine e(quiet_config());
+    e.open_empty_scene("bench");
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) e.create_object("o").add<EmptyUpdate>();
+    e.run_frames(2);
+    for (auto _ : state) e.run_frame();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EmptyUpdates)->Arg(10000);
+
+// One frame with 10,000 routines each waiting one frame; reported per resume.
+void BM_RoutineResumes(benchmark::State& state) {
+    engine::Engine e(quiet_config());
+    e.open_empty_scene("bench");
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        auto& w = e.create_object("o").add<FrameWaiter>();
+        w.start_routine(w.loop());
+    }
+    e.run_frames(2);
+    for (auto _ : state) e.run_frame();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResumes)->Arg(10000);
+
+// The frame of an empty engine, for reference.
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::Engine e(quiet_config());
+    e.open_empty_scene("bench");
+    for (auto _ : state) e.run_frame();
+}
+BENCHMARK(BM_EmptyFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
