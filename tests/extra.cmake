@@ -1,0 +1,1 @@
+# Test programs of the kits, the game and the app; developers append their lines.
