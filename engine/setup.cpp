@@ -1,9 +1,11 @@
 #include "engine/setup.h"
 
+#include "engine/store/preferences.h"
+
 namespace engine {
 
 void install_modules(Engine& engine) {
-    (void)engine;
+    install_preferences(engine);
 }
 
 }  // namespace engine
