@@ -1,1 +1,4 @@
 # Test programs of the kits, the game and the app; developers append their lines.
+sl_tests(test_kits_rewards tests/kits_rewards DEPS kits_rewards)
+sl_tests(test_kits_tween tests/kits_tween DEPS kits_tween)
+sl_tests(test_kits_minimap tests/kits_minimap DEPS kits_minimap)

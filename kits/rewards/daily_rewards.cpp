@@ -1,0 +1,100 @@
+#include "kits/rewards/daily_rewards.h"
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "engine/core/app_statics.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/preferences.h"
+
+namespace kits::rewards {
+
+namespace {
+
+engine::Ref<DailyRewards> shared_instance;
+engine::AppStatic         reset_shared_instance{[] { shared_instance = {}; }};
+
+}  // namespace
+
+DailyRewards* DailyRewards::instance() {
+    if (!shared_instance)
+        if (auto* e = engine::Engine::current_or_null()) shared_instance = e->find_first<DailyRewards>();
+    return shared_instance.get();
+}
+
+void DailyRewards::on_create() {
+    if (shared_instance && shared_instance.get() != this) {
+        engine::log_warning("DailyRewards: a second instance on '" + object().name + "' destroys itself");
+        engine().destroy(*this);
+        return;
+    }
+    shared_instance = this;
+}
+
+void DailyRewards::on_destroy() {
+    if (shared_instance.get() == this) shared_instance = {};
+}
+
+int DailyRewards::calendar_day(std::chrono::system_clock::time_point moment) {
+    std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    std::tm     local{};
+    localtime_r(&seconds, &local);
+    std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
+                                     std::chrono::month{unsigned(local.tm_mon + 1)},
+                                     std::chrono::day{unsigned(local.tm_mday)}};
+    return int(std::chrono::sys_days{date}.time_since_epoch().count());
+}
+
+int DailyRewards::today() const { return calendar_day(engine().wall_clock().now()); }
+
+DailyRewards::Streak DailyRewards::streak() const {
+    auto& store = engine::prefs();
+    if (!store.has_key(kLastDateKey)) return {};
+    const int count     = int(rewards.size());
+    const int last_date = store.get_int(kLastDateKey, 0);
+    const int last_day  = store.get_int(kLastDayKey, -1);
+    if (count == 0) return {};
+    if (last_day < 0 || last_day >= count) {
+        if (!reported_bad_state_)
+            engine::log_error("DailyRewards: stored day " + std::to_string(last_day) + " is not one of the " +
+                              std::to_string(count) + " days; the streak starts again at day 0");
+        reported_bad_state_ = true;
+        return {};
+    }
+    const int days_since = today() - last_date;
+    if (days_since == 0) return {true, last_day};
+    if (days_since == 1) return {false, (last_day + 1) % count};
+    return {};  // a missed day, or a clock set back before the last claim
+}
+
+int  DailyRewards::current_day() const { return streak().day; }
+bool DailyRewards::claimed_today() const { return streak().claimed_today; }
+bool DailyRewards::can_claim() const { return !rewards.empty() && !streak().claimed_today; }
+
+bool DailyRewards::claim() {
+    if (rewards.empty()) {
+        engine::log_warning("DailyRewards: the reward list on '" + object().name + "' is empty; nothing to claim");
+        return false;
+    }
+    const Streak now = streak();
+    if (now.claimed_today) return false;
+    auto& store = engine::prefs();
+    store.set_int(kLastDateKey, today());
+    store.set_int(kLastDayKey, now.day);
+    store.flush();
+    reported_bad_state_ = false;
+    listeners_.notify(now.day);
+    return true;
+}
+
+std::optional<RewardRecord> DailyRewards::reward(int day) const {
+    if (day < 0 || day >= int(rewards.size())) {
+        engine::log_warning("DailyRewards: no reward for day " + std::to_string(day));
+        return std::nullopt;
+    }
+    return rewards[std::size_t(day)];
+}
+
+}  // namespace kits::rewards

@@ -1,0 +1,98 @@
+#include "kits/rewards/timed_rewards.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/app_statics.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/preferences.h"
+
+namespace kits::rewards {
+
+namespace {
+
+engine::Ref<TimedRewards> shared_instance;
+engine::AppStatic         reset_shared_instance{[] { shared_instance = {}; }};
+
+std::optional<long long> parse_seconds(const std::string& text) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+TimedRewards* TimedRewards::instance() {
+    if (!shared_instance)
+        if (auto* e = engine::Engine::current_or_null()) shared_instance = e->find_first<TimedRewards>();
+    return shared_instance.get();
+}
+
+void TimedRewards::on_create() {
+    if (shared_instance && shared_instance.get() != this) {
+        engine::log_warning("TimedRewards: a second instance on '" + object().name + "' destroys itself");
+        engine().destroy(*this);
+        return;
+    }
+    shared_instance = this;
+}
+
+void TimedRewards::on_destroy() {
+    if (shared_instance.get() == this) shared_instance = {};
+}
+
+std::optional<long long> TimedRewards::last_claim(int index) {
+    auto&             store = engine::prefs();
+    const std::string key   = last_claim_key(index);
+    if (!store.has_key(key)) return std::nullopt;
+    const long long now    = engine().wall_clock().unix_seconds();
+    auto            stored = parse_seconds(store.get_string(key));
+    if (!stored) {
+        if (reported_bad_keys_.insert(index).second)
+            engine::log_error("TimedRewards: '" + key + "' does not hold a time; reward " + std::to_string(index) +
+                              " counts as never claimed");
+        return std::nullopt;
+    }
+    if (*stored > now) {
+        engine::log_warning("TimedRewards: '" + key + "' lies in the future; counting it as claimed now");
+        store.set_string(key, std::to_string(now));
+        store.flush();
+        return now;
+    }
+    return stored;
+}
+
+double TimedRewards::remaining_seconds(int index) {
+    if (!has_entry(index)) return 0;
+    auto last = last_claim(index);
+    if (!last) return 0;
+    const double passed = double(engine().wall_clock().unix_seconds() - *last);
+    return std::max(0.0, rewards[std::size_t(index)].interval - passed);
+}
+
+bool TimedRewards::can_claim(int index) { return has_entry(index) && remaining_seconds(index) <= 0; }
+
+bool TimedRewards::claim(int index) {
+    if (!has_entry(index)) {
+        engine::log_warning("TimedRewards: no timed reward " + std::to_string(index) + " to claim");
+        return false;
+    }
+    if (!can_claim(index)) return false;
+    auto& store = engine::prefs();
+    store.set_string(last_claim_key(index), std::to_string(engine().wall_clock().unix_seconds()));
+    store.flush();
+    listeners_.notify(index);
+    return true;
+}
+
+std::optional<RewardRecord> TimedRewards::reward(int index) const {
+    if (!has_entry(index)) {
+        engine::log_warning("TimedRewards: no timed reward " + std::to_string(index));
+        return std::nullopt;
+    }
+    return rewards[std::size_t(index)].reward;
+}
+
+}  // namespace kits::rewards
