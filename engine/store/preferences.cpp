@@ -179,11 +179,14 @@ bool Preferences::run(SqliteStatement& statement, std::string& error) {
 
 // ---------------------------------------------------------------- opening
 
+// The file is only read until it is trusted, so a file moved aside keeps its bytes as found.
 Preferences::OpenResult Preferences::open_file(std::string& reason) {
     int rc = db_.open(file_);
     bool ok = rc == SQLITE_OK;
     if (!ok) reason = "cannot open: " + std::string(sqlite3_errstr(rc));
-    ok = ok && configure_connection(reason) && ensure_schema(reason) && prepare_statements(reason) && load_rows(reason);
+    bool fresh = false;
+    ok = ok && check_integrity(reason) && check_schema(fresh, reason) && configure_journal(reason) &&
+         (!fresh || create_schema(reason)) && prepare_statements(reason) && load_rows(reason);
     if (ok) return OpenResult::ok;
     int code = db_.is_open() ? sqlite3_extended_errcode(db_.handle()) : rc;
     close_file();
@@ -192,8 +195,36 @@ Preferences::OpenResult Preferences::open_file(std::string& reason) {
     return is_busy(code) ? OpenResult::in_use : OpenResult::unreadable;
 }
 
-bool Preferences::configure_connection(std::string& reason) {
+bool Preferences::check_integrity(std::string& reason) {
     sqlite3_busy_timeout(db_.handle(), 2000);
+    int rc = SQLITE_OK;
+    std::string check = db_.query_text("PRAGMA quick_check", &rc);
+    if (rc != SQLITE_OK || check != "ok") {
+        reason = "integrity check failed: " + (rc != SQLITE_OK ? db_.error_message() : check);
+        return false;
+    }
+    return true;
+}
+
+// A file without tables is new; any other file must carry this store's schema version.
+bool Preferences::check_schema(bool& fresh, std::string& reason) {
+    int rc = SQLITE_OK;
+    std::string tables = db_.query_text("SELECT count(*) FROM sqlite_schema", &rc);
+    if (rc != SQLITE_OK) {
+        reason = "cannot read the schema: " + db_.error_message();
+        return false;
+    }
+    fresh = tables == "0";
+    if (fresh) return true;
+    std::string version = db_.query_text("PRAGMA user_version", &rc);
+    if (rc != SQLITE_OK || version != std::to_string(kSchemaVersion)) {
+        reason = "not a preferences file (schema version " + version + ")";
+        return false;
+    }
+    return true;
+}
+
+bool Preferences::configure_journal(std::string& reason) {
     int rc = SQLITE_OK;
     std::string mode = db_.query_text("PRAGMA journal_mode=WAL", &rc);
     if (rc != SQLITE_OK || mode != "wal") {
@@ -204,33 +235,14 @@ bool Preferences::configure_connection(std::string& reason) {
         reason = "cannot set the sync mode: " + db_.error_message();
         return false;
     }
-    std::string check = db_.query_text("PRAGMA quick_check", &rc);
-    if (rc != SQLITE_OK || check != "ok") {
-        reason = "integrity check failed: " + (rc != SQLITE_OK ? db_.error_message() : check);
-        return false;
-    }
     return true;
 }
 
-bool Preferences::ensure_schema(std::string& reason) {
-    int rc = SQLITE_OK;
-    std::string tables = db_.query_text("SELECT count(*) FROM sqlite_schema", &rc);
-    if (rc != SQLITE_OK) {
-        reason = "cannot read the schema: " + db_.error_message();
-        return false;
-    }
-    if (tables == "0") {
-        if (db_.exec(kCreateSchema) == SQLITE_OK) return true;
-        reason = "cannot create the table: " + db_.error_message();
-        db_.exec("ROLLBACK");
-        return false;
-    }
-    std::string version = db_.query_text("PRAGMA user_version", &rc);
-    if (rc != SQLITE_OK || version != std::to_string(kSchemaVersion)) {
-        reason = "not a preferences file (schema version " + version + ")";
-        return false;
-    }
-    return true;
+bool Preferences::create_schema(std::string& reason) {
+    if (db_.exec(kCreateSchema) == SQLITE_OK) return true;
+    reason = "cannot create the table: " + db_.error_message();
+    db_.exec("ROLLBACK");
+    return false;
 }
 
 bool Preferences::prepare_statements(std::string& reason) {

@@ -63,8 +63,10 @@ public:
 private:
     enum class OpenResult { ok, in_use, unreadable };
     OpenResult open_file(std::string& reason);
-    bool       configure_connection(std::string& reason);
-    bool       ensure_schema(std::string& reason);
+    bool       check_integrity(std::string& reason);
+    bool       check_schema(bool& fresh, std::string& reason);
+    bool       configure_journal(std::string& reason);
+    bool       create_schema(std::string& reason);
     bool       prepare_statements(std::string& reason);
     bool       load_rows(std::string& reason);
     void       close_file();
