@@ -1,0 +1,9 @@
+#include "game/services/iap_controller.h"
+
+#include "engine/core/app_statics.h"
+
+engine::Ref<IAP_Controller> IAP_Controller::Instance;
+
+namespace {
+engine::AppStatic reset_instance{[] { IAP_Controller::Instance = {}; }};
+}  // namespace

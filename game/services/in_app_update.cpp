@@ -1,0 +1,1 @@
+#include "game/services/in_app_update.h"

@@ -1,0 +1,1 @@
+#include "game/services/max_mediation.h"

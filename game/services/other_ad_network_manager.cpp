@@ -1,0 +1,1 @@
+#include "game/services/other_ad_network_manager.h"
