@@ -1,0 +1,387 @@
+#include "app/console.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/operations.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/preferences.h"
+
+namespace app {
+
+using engine::Engine;
+using nlohmann::json;
+
+namespace {
+
+// Scene time in the output is rounded to microseconds: summed 1/60 s frames drift in the last
+// digits, and scenario files compare the output exactly.
+double rounded_time(double t) { return std::round(t * 1e6) / 1e6; }
+
+json pref_json(const engine::PrefValue& value) {
+    if (auto* i = std::get_if<int>(&value)) return *i;
+    if (auto* f = std::get_if<float>(&value)) return float_json(*f);
+    return std::get<std::string>(value);
+}
+
+bool wrong_count(Console& c, const Console::Args& args, std::size_t count, const std::string& usage) {
+    if (args.size() == count) return false;
+    c.error("usage: " + usage);
+    return true;
+}
+
+engine::Preferences* store_or_error(Console& c) {
+    auto* store = c.engine().service<engine::Preferences>();
+    if (!store) c.error("no preferences store in this run");
+    return store;
+}
+
+// Writes a word as an int, a float or a string, the way a tester would type it.
+void write_pref(engine::Preferences& store, const std::string& key, const std::string& word) {
+    engine::Value v = engine::parse_value(word);
+    if (auto* i = std::get_if<int>(&v)) store.set_int(key, *i);
+    else if (auto* f = std::get_if<float>(&v)) store.set_float(key, *f);
+    else store.set_string(key, word);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers for handlers
+
+json float_json(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return double(value);
+    return std::strtod(std::string(buf, end).c_str(), nullptr);
+}
+
+bool number_argument(Console& console, const std::string& command, const std::string& word, double& out) {
+    double v       = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(v)) {
+        console.error(command + ": '" + word + "' is not a number");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool int_argument(Console& console, const std::string& command, const std::string& word, long long& out) {
+    long long v    = 0;
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size()) {
+        console.error(command + ": '" + word + "' is not a whole number");
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+engine::SceneObject* object_argument(Console& console, const std::string& command, const std::string& name) {
+    Engine& e = console.engine();
+    engine::SceneObject* found = e.find_object(name, true);
+    if (!found) found = e.find_object(name);
+    if (!found) console.error(command + ": no object named '" + name + "'");
+    return found;
+}
+
+// ---------------------------------------------------------------- the interpreter
+
+Console::Console(Engine& engine, std::ostream& out, std::function<void()> boot, std::function<void()> kill)
+    : engine_(engine), out_(out), boot_(std::move(boot)), kill_(std::move(kill)) {
+    add_core_commands();
+}
+
+void Console::add_handler(std::string name, Handler handler) { commands_[std::move(name)] = std::move(handler); }
+
+Console::Handler Console::simple(SimpleHandler handler) {
+    return [h = std::move(handler)](Console& c, const Args& args) {
+        h(c, args);
+        return LineResult::next;
+    };
+}
+
+bool Console::has_command(std::string_view name) const { return commands_.find(name) != commands_.end(); }
+
+void Console::print(const json& value) { out_ << value.dump() << std::endl; }
+
+void Console::error(const std::string& message) { print(json{{"error", message}}); }
+
+bool Console::split_words(std::string_view line, Args& words, std::string& problem) {
+    words.clear();
+    std::size_t i = 0;
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i])) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string word;
+        while (i < line.size() && !blank(line[i])) {
+            if (line[i] != '"') {
+                word += line[i++];
+                continue;
+            }
+            ++i;  // opening quote
+            bool closed = false;
+            while (i < line.size()) {
+                char ch = line[i++];
+                if (ch == '"') {
+                    closed = true;
+                    break;
+                }
+                if (ch == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) ch = line[i++];
+                word += ch;
+            }
+            if (!closed) {
+                problem = "unterminated quote in: " + std::string(line);
+                return false;
+            }
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+LineResult Console::run_line(std::string_view line) {
+    Args        words;
+    std::string problem;
+    if (!split_words(line, words, problem)) {
+        error(problem);
+        return LineResult::next;
+    }
+    if (words.empty()) return LineResult::next;
+
+    std::string name = words[0];
+    std::size_t used = 1;
+    if (words.size() >= 2 && has_command(words[0] + " " + words[1])) {
+        name = words[0] + " " + words[1];
+        used = 2;
+    }
+    auto it = commands_.find(name);
+    if (it == commands_.end()) {
+        std::string shown = words.size() >= 2 && !has_command(words[0]) ? words[0] + " " + words[1] : words[0];
+        error("unknown command '" + shown + "'");
+        return LineResult::next;
+    }
+    Args args(words.begin() + std::ptrdiff_t(used), words.end());
+    try {
+        return it->second(*this, args);
+    } catch (const std::exception& e) {
+        engine_.report_exception("console command '" + name + "'", e.what());
+        error(name + " failed: " + e.what());
+    }
+    return LineResult::next;
+}
+
+LineResult Console::run_script(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line)) {
+        LineResult r = run_line(line);
+        if (r != LineResult::next) return r;
+    }
+    return LineResult::quit;
+}
+
+void Console::ensure_booted() {
+    if (booted_) return;
+    booted_ = true;
+    if (boot_) boot_();
+}
+
+bool Console::run_frames(long long count) {
+    ensure_booted();
+    for (long long i = 0; i < count && !engine_.quit_requested(); ++i) engine_.run_frame();
+    return !engine_.quit_requested();
+}
+
+bool Console::wait_seconds(double seconds) {
+    ensure_booted();
+    const engine::Time& t          = engine_.time();
+    const double        scaled_end = t.time() + seconds - engine::Time::kWaitTolerance;
+    const double        real_end   = t.real_time() + seconds - engine::Time::kWaitTolerance;
+    while (!engine_.quit_requested() && t.time() < scaled_end) {
+        if (t.time_scale() == 0 && t.real_time() >= real_end) break;  // paused: real time counts
+        engine_.run_frame();
+    }
+    return !engine_.quit_requested();
+}
+
+// ---------------------------------------------------------------- the built-in commands
+
+void Console::add_core_commands() {
+    add_command("wait", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "wait SECONDS")) return LineResult::next;
+        double s = 0;
+        if (!number_argument(c, "wait", a[0], s)) return LineResult::next;
+        if (s < 0) {
+            c.error("wait: seconds must not be negative");
+            return LineResult::next;
+        }
+        return c.wait_seconds(s) ? LineResult::next : LineResult::quit;
+    });
+    add_command("frames", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "frames COUNT")) return LineResult::next;
+        long long n = 0;
+        if (!int_argument(c, "frames", a[0], n)) return LineResult::next;
+        if (n < 0) {
+            c.error("frames: count must not be negative");
+            return LineResult::next;
+        }
+        return c.run_frames(n) ? LineResult::next : LineResult::quit;
+    });
+    add_command("call", [](Console& c, const Args& a) {
+        if (a.empty()) {
+            c.error("usage: call Component.operation [args...]");
+            return;
+        }
+        const engine::Operation* op = c.engine().operations().find(a[0]);
+        if (!op) {
+            c.error("unknown operation '" + a[0] + "'");
+            return;
+        }
+        if (a.size() - 1 != op->arity) {
+            c.error(a[0] + " takes " + std::to_string(op->arity) + " argument(s), got " + std::to_string(a.size() - 1));
+            return;
+        }
+        engine::Component* target = op->find(c.engine());
+        if (!target) {
+            c.error("no live component for '" + a[0] + "'");
+            return;
+        }
+        std::vector<engine::Value> values;
+        for (std::size_t i = 1; i < a.size(); ++i) values.push_back(engine::parse_value(a[i]));
+        // An argument that does not fit is the script's fault; any other fault inside the
+        // operation is logged the way a button's would be.
+        c.engine().guarded(a[0], [&] {
+            try {
+                op->invoke(*target, values);
+            } catch (const engine::BadArgument& bad) {
+                c.error(a[0] + ": " + bad.what());
+            }
+        });
+    });
+    add_command("load", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "load SCENE")) return LineResult::next;
+        Engine&   e     = c.engine();
+        long long index = 0;
+        bool      by_index = std::from_chars(a[0].data(), a[0].data() + a[0].size(), index).ptr == a[0].data() + a[0].size();
+        const engine::SceneEntry* entry = by_index ? e.find_entry(int(index)) : e.find_entry(a[0]);
+        if (!entry) {
+            c.error("load: no scene '" + a[0] + "' in the build list");
+            return LineResult::next;
+        }
+        // The boot scene comes first; a load asked for before it follows its first frame.
+        if (!c.booted() && !c.run_frames(1)) return LineResult::quit;
+        e.load_scene(entry->index);
+        return LineResult::next;
+    });
+    add_command("print prefs", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 0, "print prefs")) return;
+        auto* store = store_or_error(c);
+        if (!store) return;
+        json values = json::object();
+        for (auto& [key, value] : store->all()) values[key] = pref_json(value);
+        c.print(json{{"prefs", values}});
+    });
+    const auto pref_writer = [](bool flush, std::string usage) {
+        return SimpleHandler([flush, usage](Console& c, const Args& a) {
+            if (wrong_count(c, a, 2, usage)) return;
+            auto* store = store_or_error(c);
+            if (!store) return;
+            write_pref(*store, a[0], a[1]);
+            if (flush && !store->flush()) c.error("pref: the store could not be saved (see the log)");
+        });
+    };
+    add_command("pref", pref_writer(true, "pref KEY VALUE"));
+    // A write kept in memory only, as the game's own writes wait for the next flush.
+    add_command("pref-pending", pref_writer(false, "pref-pending KEY VALUE"));
+    add_command("print log", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 0, "print log")) return;
+        json lines = json::array();
+        for (auto& line : c.engine().log().take_new_lines())
+            lines.push_back(json{{"level", engine::level_name(line.level)}, {"text", line.text}});
+        c.print(json{{"log", lines}});
+    });
+    add_command("print scene", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 0, "print scene")) return;
+        Engine&        e     = c.engine();
+        engine::Scene* scene = e.active_scene();
+        c.print(json{{"scene",
+                      {{"name", scene ? scene->name() : std::string()},
+                       {"index", scene ? scene->build_index() : -1},
+                       {"time", rounded_time(e.time().time())},
+                       {"time_scale", e.time().time_scale()}}}});
+    });
+    add_command("print active", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "print active NAME")) return;
+        Engine& e = c.engine();
+        engine::SceneObject* found = e.find_object(a[0], true);
+        if (!found) found = e.find_object(a[0]);
+        c.print(json{{"active", {{"name", a[0]}, {"exists", found != nullptr}, {"active", found && found->active_in_hierarchy()}}}});
+    });
+    add_command("print tagged", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "print tagged TAG")) return;
+        int count = 0;
+        c.engine().visit_objects([&](engine::SceneObject& o) {
+            if (o.tag == a[0] && o.active_in_hierarchy()) ++count;
+            return true;
+        });
+        c.print(json{{"tagged", {{"tag", a[0]}, {"active", count}}}});
+    });
+    add_command("move", [](Console& c, const Args& a) {
+        if (a.size() == 3 && a[1] == "to") {
+            engine::SceneObject* what = object_argument(c, "move", a[0]);
+            if (!what) return;
+            engine::SceneObject* where = object_argument(c, "move", a[2]);
+            if (!where) return;
+            what->transform.set_position(where->transform.position());
+            return;
+        }
+        if (a.size() != 4) {
+            c.error("usage: move NAME to NAME, or move NAME X Y Z");
+            return;
+        }
+        double xyz[3];
+        for (int i = 0; i < 3; ++i)
+            if (!number_argument(c, "move", a[std::size_t(i) + 1], xyz[i])) return;
+        engine::SceneObject* what = object_argument(c, "move", a[0]);
+        if (!what) return;
+        what->transform.set_position(engine::Vec3(float(xyz[0]), float(xyz[1]), float(xyz[2])));
+    });
+    add_command("app background", [](Console& c, const Args& a) {
+        if (!wrong_count(c, a, 0, "app background")) c.engine().app_focus().report(false);
+    });
+    add_command("app foreground", [](Console& c, const Args& a) {
+        if (!wrong_count(c, a, 0, "app foreground")) c.engine().app_focus().report(true);
+    });
+    add_command("clock advance", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "clock advance SECONDS")) return;
+        double s = 0;
+        if (number_argument(c, "clock advance", a[0], s)) c.engine().wall_clock().advance(s);
+    });
+    add_command("device ram", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "device ram MB")) return;
+        long long mb = 0;
+        if (!int_argument(c, "device ram", a[0], mb)) return;
+        if (mb <= 0 || mb > (1 << 24)) {
+            c.error("device ram: megabytes must be from 1 to " + std::to_string(1 << 24));
+            return;
+        }
+        c.engine().device().set_memory_override(int(mb));
+    });
+    add_command("quit", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 0, "quit")) return LineResult::next;
+        c.engine().quit();
+        return LineResult::quit;
+    });
+    add_command("kill", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 0, "kill")) return LineResult::next;
+        c.out_.flush();
+        if (c.kill_) c.kill_();
+        return LineResult::kill;
+    });
+}
+
+}  // namespace app

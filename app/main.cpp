@@ -1,0 +1,105 @@
+// streetline: windowed play, the headless autoplay and the scenario console.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay.h"
+#include "app/console.h"
+#include "app/options.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/setup.h"
+#include "engine/store/data_dir.h"
+#include "scenes/build_list.h"
+
+namespace {
+
+constexpr int kUsageError  = 2;
+constexpr int kScriptError = 1;
+constexpr int kKilledCode  = 137;  // what a shell reports for a process killed outright
+
+engine::EngineConfig engine_config(const app::Options& options, bool headless) {
+    engine::EngineConfig config;
+    config.headless      = headless;
+    config.frame_time    = 1.0 / options.fps;
+    config.data_dir      = options.data_dir.empty() ? engine::default_data_dir() : options.data_dir;
+    config.seed          = options.seed;
+    config.device_ram_mb = options.device_ram_mb;
+    config.echo_log      = true;  // stderr: stdout belongs to the console's JSON lines
+    return config;
+}
+
+// Windowed play needs a display and the window layer; without either the game runs headless.
+bool choose_headless(const app::Options& options) {
+    if (options.headless) return true;
+    if (!app::display_available()) {
+        std::cerr << "[info] No display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
+        return true;
+    }
+    std::cerr << "[info] This build has no window layer yet; running headless\n";
+    return true;
+}
+
+void report_unused_flags(const app::Options& options, bool headless) {
+    if (options.screenshot && headless)
+        engine::log_warning("--screenshot needs the window; ignored in a headless run");
+}
+
+int run_script(engine::Engine& engine, const std::string& script) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+        file.open(script);
+        if (!file) {
+            engine::log_error("Cannot read the script '" + script + "'");
+            return kScriptError;
+        }
+        in = &file;
+    }
+    app::Console console(
+        engine, std::cout, [&engine] { engine.load_scene(0); },
+        [] {
+            std::cout.flush();
+            std::cerr.flush();
+            std::_Exit(kKilledCode);
+        });
+    app::LineResult end = console.run_script(*in);
+    (void)end;  // quit and running out of lines end the same way; kill never returns
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::ParseResult parsed = app::parse_options(args);
+    if (!parsed.ok()) {
+        std::cerr << "streetline: " << parsed.error << "\n";
+        return kUsageError;
+    }
+    const app::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << app::usage_text();
+        return 0;
+    }
+
+    bool                 headless = choose_headless(options);
+    engine::EngineConfig config   = engine_config(options, headless);
+    if (!engine::make_private_folder(config.data_dir)) {
+        std::cerr << "streetline: cannot use the data folder " << config.data_dir << "\n";
+        return kScriptError;
+    }
+    engine::Engine engine(config);
+    engine::install_modules(engine);
+    engine.set_build_list(scenes::build_list());
+    // The launch flags stay readable for the layers that the app wires up (ads, window).
+    engine.set_service(std::make_shared<app::Options>(options));
+    report_unused_flags(options, headless);
+
+    int code = options.script ? run_script(engine, *options.script) : app::run_autoplay(engine);
+    engine.quit();  // a normal quit flushes the store; no-op when the game already quit
+    return code;
+}
