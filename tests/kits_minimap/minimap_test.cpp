@@ -1,0 +1,205 @@
+// Routes along a road graph, their recomputation, the top-down view and the renderer's camera.
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "kits/minimap/minimap_camera.h"
+#include "kits/minimap/minimap_renderer.h"
+#include "kits/minimap/minimap_route.h"
+#include "kits/minimap/road_graph.h"
+#include "tests/support/fixture.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using kits::minimap::MinimapCamera;
+using kits::minimap::MinimapRenderer;
+using kits::minimap::MinimapRoute;
+using kits::minimap::RoadGraph;
+
+namespace {
+
+void expect_points(const std::vector<Vec3>& seen, const std::vector<Vec3>& expected) {
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_LT(engine::distance(seen[i], expected[i]), 1e-3f) << "point " << i;
+}
+
+// A square block of roads, 100 on a side, and one road far away that joins nothing:
+//   n0 (0,0) ---- n1 (100,0)
+//    |             |
+//   n2 (0,100) -- n3 (100,100)          n4 (500,0) -- n5 (600,0)
+class MinimapTest : public testing_support::EngineTest {
+protected:
+    MinimapTest() {
+        roads = &make("roads").add<RoadGraph>();
+        for (Vec3 p : {Vec3(0, 0, 0), Vec3(100, 0, 0), Vec3(0, 0, 100), Vec3(100, 0, 100), Vec3(500, 0, 0),
+                       Vec3(600, 0, 0)})
+            roads->add_node(p);
+        for (auto [a, b] : {std::pair{0, 1}, {0, 2}, {1, 3}, {2, 3}, {4, 5}}) roads->add_edge(a, b);
+        player = &make("player");
+        target = &make("target");
+        route  = &make("route").add<MinimapRoute>();
+        player->transform.set_position({-5, 0, 2});    // beside the road n0-n2
+        target->transform.set_position({103, 0, 60});  // beside the road n1-n3
+    }
+    void aim() {
+        route->set_start(player);
+        route->set_destination(target);
+        run_frames(1);
+    }
+
+    RoadGraph*           roads  = nullptr;
+    engine::SceneObject* player = nullptr;
+    engine::SceneObject* target = nullptr;
+    MinimapRoute*        route  = nullptr;
+};
+
+TEST_F(MinimapTest, RouteRunsTheShortestWayAlongTheRoads) {
+    aim();
+    expect_points(route->route_points(), {{0, 0, 2}, {0, 0, 0}, {100, 0, 0}, {100, 0, 60}});
+    EXPECT_NEAR(route->route_length(), 162, 1e-3);
+
+    target->transform.set_position({60, 0, 103});  // now the other way round the block is shorter
+    run_frames(1);
+    expect_points(route->route_points(), {{0, 0, 2}, {0, 0, 100}, {60, 0, 100}});
+    EXPECT_NEAR(route->route_length(), 158, 1e-3);
+}
+
+TEST_F(MinimapTest, EndsOnOneRoadJoinDirectly) {
+    target->transform.set_position({2, 0, 80});
+    aim();
+    expect_points(route->route_points(), {{0, 0, 2}, {0, 0, 80}});
+}
+
+TEST_F(MinimapTest, RecomputedWhenAnEndChangesOrMovesFar) {
+    aim();
+    const auto first = route->route_points();
+
+    player->transform.set_position({-5, 0, 4});  // less than the recompute distance
+    run_frames(1);
+    EXPECT_EQ(route->route_points(), first);
+
+    player->transform.set_position({-5, 0, 40});
+    run_frames(1);
+    EXPECT_EQ(route->route_points().front(), Vec3(0, 0, 40));
+
+    auto& other = make("other target");
+    other.transform.set_position({50, 0, 101});
+    route->set_destination(&other);
+    run_frames(1);
+    EXPECT_EQ(route->route_points().back(), Vec3(50, 0, 100));
+}
+
+TEST_F(MinimapTest, NoRouteWhileAnEndIsMissing) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"destination cleared", [this] { route->clear_destination(); }},
+        {"start cleared", [this] { route->set_start(nullptr); }},
+        {"start destroyed", [this] { engine().destroy(*player); }},
+        {"destination destroyed", [this] { engine().destroy(*target); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player = &make("player");
+        target = &make("target");
+        target->transform.set_position({103, 0, 60});
+        aim();
+        ASSERT_FALSE(route->route_points().empty());
+        c.change();
+        run_frames(2);
+        EXPECT_TRUE(route->route_points().empty());
+        EXPECT_FLOAT_EQ(route->route_length(), 0);
+    }
+}
+
+TEST_F(MinimapTest, HiddenRouteWaitsUntilShown) {
+    aim();
+    const auto before = route->route_points();
+    route->object().set_active(false);
+    player->transform.set_position({-5, 0, 50});
+    run_frames(2);
+    EXPECT_EQ(route->route_points(), before);
+    route->object().set_active(true);
+    EXPECT_EQ(route->route_points().front(), Vec3(0, 0, 50));
+}
+
+TEST_F(MinimapTest, UnjoinedEndsFallBackToTheStraightLine) {
+    target->transform.set_position({550, 0, 3});
+    aim();
+    expect_points(route->route_points(), {{-5, 0, 2}, {550, 0, 3}});
+    EXPECT_TRUE(logged("no road leads", engine::LogLevel::warning));
+}
+
+TEST_F(MinimapTest, BadEdgesAreRefused) {
+    for (auto [a, b] : {std::pair{0, 0}, {-1, 2}, {3, 99}}) roads->add_edge(a, b);
+    EXPECT_EQ(roads->edges.size(), 5u);
+    roads->edges.emplace_back(1, 42);  // set directly, as a scene might: skipped when routing
+    aim();
+    EXPECT_NEAR(route->route_length(), 162, 1e-3);
+}
+
+TEST_F(MinimapTest, CameraMapsTheGroundAroundItsBody) {
+    auto& cam = player->add<MinimapCamera>();
+    cam.size  = 50;
+    struct Case {
+        bool turned;
+        Vec3 world;
+        Vec2 map;
+    };
+    // The body stands at (-5, 0, 2) facing +X (yaw 90) in every case.
+    const Case cases[] = {
+        {false, {-5, 0, 2}, {0, 0}},
+        {false, {45, 0, 2}, {1, 0}},
+        {false, {-5, 0, 27}, {0, 0.5f}},
+        {true, {45, 0, 2}, {0, 1}},     // straight ahead of the body is up
+        {true, {-5, 0, 27}, {-0.5f, 0}},
+    };
+    player->transform.set_euler({0, 90, 0});
+    for (const auto& c : cases) {
+        cam.turn_with_body = c.turned;
+        const Vec2 p       = cam.map_point(c.world);
+        EXPECT_NEAR(p.x, c.map.x, 1e-4);
+        EXPECT_NEAR(p.y, c.map.y, 1e-4);
+    }
+    EXPECT_EQ(cam.eye_position(), Vec3(-5, 80, 2));
+    EXPECT_NEAR(engine::angle_between(cam.view_rotation() * engine::kForward, Vec3(0, -1, 0)), 0, 1e-3);
+    EXPECT_FALSE(cam.shows({100, 0, 2}));
+}
+
+TEST_F(MinimapTest, RendererShowsOneCameraAtATime) {
+    auto& on_foot = player->add<MinimapCamera>();
+    auto& car_obj = make("car");
+    auto& car     = car_obj.add<MinimapCamera>();
+    auto& map     = make("minimap").add<MinimapRenderer>();
+    EXPECT_EQ(map.shown(), nullptr);
+
+    map.show(&on_foot);
+    EXPECT_EQ(map.shown(), &on_foot);
+    map.show(&car);
+    EXPECT_EQ(map.shown(), &car);
+
+    engine().destroy(car_obj);
+    run_frames(1);
+    EXPECT_EQ(map.shown(), nullptr) << "a destroyed camera is shown no more";
+    map.show(&on_foot);
+    map.show(nullptr);
+    EXPECT_EQ(map.shown(), nullptr);
+}
+
+TEST_F(MinimapTest, RendererLaysTheRouteOnTheShownMap) {
+    auto& cam = player->add<MinimapCamera>();
+    cam.size  = 100;
+    auto& map = make("minimap").add<MinimapRenderer>();
+    map.route = route;
+    EXPECT_TRUE(map.route_on_map().empty());
+    aim();
+    map.show(&cam);
+    const auto points = map.route_on_map();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_NEAR(points[2].x, 1.05f, 1e-4);   // (100, 0, 0) seen from (-5, 0, 2)
+    EXPECT_NEAR(points[2].y, -0.02f, 1e-4);
+}
+
+}  // namespace
