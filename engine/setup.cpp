@@ -1,6 +1,7 @@
 #include "engine/setup.h"
 
 #include "engine/media/audio_mixer.h"
+#include "engine/render/render_world.h"
 #include "engine/store/preferences.h"
 
 namespace engine {
@@ -8,6 +9,7 @@ namespace engine {
 void install_modules(Engine& engine) {
     install_preferences(engine);
     install_audio(engine);
+    install_render(engine);
 }
 
 }  // namespace engine

@@ -596,7 +596,7 @@ Scene& Engine::open_empty_scene(std::string name, int index) {
 }
 
 void Engine::release_unused_assets() {
-    for (auto* s : std::vector<FrameSystem*>(systems_)) (void)s;
+    for (auto* s : std::vector<FrameSystem*>(systems_)) guarded("release unused assets", [&] { s->release_unused_assets(); });
     log_.write(LogLevel::info, "Released unused assets");
 }
 

@@ -37,6 +37,7 @@ public:
     virtual void input_step() {}                   // step 4
     virtual void draw() {}                         // step 8
     virtual void end_of_frame() {}                 // step 9, after destroys
+    virtual void release_unused_assets() {}        // on Engine::release_unused_assets()
 };
 
 // A scene preparing in the background.

@@ -1,0 +1,49 @@
+#include "engine/render/render_world.h"
+
+#include "engine/render/assets.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sky_settings.h"
+
+namespace engine {
+
+void RenderWorld::join(Renderer& r) { add(renderers_, r); }
+void RenderWorld::leave(Renderer& r) { remove(renderers_, r); }
+void RenderWorld::join(Camera& c) { add(cameras_, c); }
+void RenderWorld::leave(Camera& c) { remove(cameras_, c); }
+void RenderWorld::join(Light& l) { add(lights_, l); }
+void RenderWorld::leave(Light& l) { remove(lights_, l); }
+void RenderWorld::join(SkySettings& s) { add(skies_, s); }
+void RenderWorld::leave(SkySettings& s) { remove(skies_, s); }
+
+std::vector<Camera*> RenderWorld::cameras() const {
+    auto out = live(cameras_);
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+std::shared_ptr<Material> RenderWorld::sky_material() const {
+    for (auto& s : skies_)
+        if (s && s->material) return s->material;
+    return default_sky_;
+}
+
+RenderWorld& render_world() {
+    Engine& e = Engine::current();
+    if (!e.service<RenderWorld>()) install_render(e);
+    return *e.service<RenderWorld>();
+}
+
+std::shared_ptr<Material> sky_material() { return render_world().sky_material(); }
+
+void install_render(Engine& engine) {
+    if (!engine.service<RenderWorld>()) engine.set_service(std::make_shared<RenderWorld>());
+    if (!engine.service<Assets>()) {
+        auto shared = std::make_shared<Assets>();
+        engine.set_service(shared);
+        engine.add_system(*shared);
+    }
+}
+
+}  // namespace engine
