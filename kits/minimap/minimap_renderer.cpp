@@ -1,5 +1,7 @@
 #include "kits/minimap/minimap_renderer.h"
 
+#include "engine/render/render_texture.h"
+
 namespace kits::minimap {
 
 void MinimapRenderer::on_enable() {
@@ -24,7 +26,7 @@ std::vector<engine::Vec2> MinimapRenderer::route_on_map() const {
     return out;
 }
 
-void MinimapRenderer::attach(MinimapCamera&) {}
-void MinimapRenderer::release(MinimapCamera&) {}
+void MinimapRenderer::attach(MinimapCamera& camera) { camera.draw_into(target); }
+void MinimapRenderer::release(MinimapCamera& camera) { camera.stop_drawing(); }
 
 }  // namespace kits::minimap

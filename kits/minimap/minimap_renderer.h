@@ -8,12 +8,9 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/render/render_texture.h"
 #include "kits/minimap/minimap_camera.h"
 #include "kits/minimap/minimap_route.h"
-
-namespace engine {
-class RenderTexture;
-}
 
 namespace kits::minimap {
 

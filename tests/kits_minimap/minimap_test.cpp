@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_texture.h"
 #include "kits/minimap/minimap_camera.h"
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
@@ -200,6 +202,52 @@ TEST_F(MinimapTest, RendererLaysTheRouteOnTheShownMap) {
     ASSERT_EQ(points.size(), 4u);
     EXPECT_NEAR(points[2].x, 1.05f, 1e-4);   // (100, 0, 0) seen from (-5, 0, 2)
     EXPECT_NEAR(points[2].y, -0.02f, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MinimapTest, ShownCameraDrawsIntoTheTargetAndTheOthersStayOff) {
+    auto add_view = [&](engine::SceneObject& body) -> engine::Camera& {
+        body.add<MinimapCamera>();
+        return body.add_child("minimap view").add<engine::Camera>();
+    };
+    auto& car_body  = make("car");
+    auto& foot_view = add_view(*player);
+    auto& car_view  = add_view(car_body);
+    auto& map       = make("minimap").add<MinimapRenderer>();
+    map.target      = std::make_shared<engine::RenderTexture>("minimap", 256, 256);
+    run_frames(1);
+    EXPECT_FALSE(foot_view.enabled()) << "a view not shown stays off";
+
+    map.show(player->get<MinimapCamera>());
+    run_frames(1);
+    EXPECT_TRUE(foot_view.enabled());
+    EXPECT_EQ(foot_view.target, map.target);
+    EXPECT_EQ(foot_view.projection, engine::Projection::orthographic);
+    EXPECT_EQ(foot_view.transform().position(), Vec3(-5, 80, 2));
+
+    map.show(car_body.get<MinimapCamera>());
+    EXPECT_FALSE(foot_view.enabled());
+    EXPECT_EQ(foot_view.target, nullptr);
+    EXPECT_TRUE(car_view.enabled());
+
+    map.object().set_active(false);
+    EXPECT_FALSE(car_view.enabled()) << "a hidden minimap draws nothing";
+    map.object().set_active(true);
+    EXPECT_TRUE(car_view.enabled());
+}
+
+TEST_F(MinimapTest, RenderCameraOnTheBodyItselfIsNotUsed) {
+    auto& view = player->add<engine::Camera>();
+    auto& cam  = player->add<MinimapCamera>();
+    cam.camera = &view;
+    auto& map  = make("minimap").add<MinimapRenderer>();
+    map.show(&cam);
+    run_frames(1);
+    EXPECT_EQ(player->transform.position(), Vec3(-5, 0, 2));
+    EXPECT_TRUE(logged("must sit on a child object", engine::LogLevel::error));
 }
 
 }  // namespace
