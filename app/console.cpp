@@ -12,7 +12,6 @@
 namespace app {
 
 using engine::Engine;
-using nlohmann::json;
 
 namespace {
 
@@ -20,7 +19,7 @@ namespace {
 // digits, and scenario files compare the output exactly.
 double rounded_time(double t) { return std::round(t * 1e6) / 1e6; }
 
-json pref_json(const engine::PrefValue& value) {
+Json pref_json(const engine::PrefValue& value) {
     if (auto* i = std::get_if<int>(&value)) return *i;
     if (auto* f = std::get_if<float>(&value)) return float_json(*f);
     return std::get<std::string>(value);
@@ -50,7 +49,7 @@ void write_pref(engine::Preferences& store, const std::string& key, const std::s
 
 // ---------------------------------------------------------------- helpers for handlers
 
-json float_json(float value) {
+Json float_json(float value) {
     if (!std::isfinite(value)) return nullptr;
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -106,9 +105,9 @@ Console::Handler Console::simple(SimpleHandler handler) {
 
 bool Console::has_command(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
-void Console::print(const json& value) { out_ << value.dump() << std::endl; }
+void Console::print(const Json& value) { out_ << value.dump() << std::endl; }
 
-void Console::error(const std::string& message) { print(json{{"error", message}}); }
+void Console::error(const std::string& message) { print(Json{{"error", message}}); }
 
 bool Console::split_words(std::string_view line, Args& words, std::string& problem) {
     words.clear();
@@ -161,7 +160,10 @@ LineResult Console::run_line(std::string_view line) {
     }
     auto it = commands_.find(name);
     if (it == commands_.end()) {
-        std::string shown = words.size() >= 2 && !has_command(words[0]) ? words[0] + " " + words[1] : words[0];
+        // "print nothing" is shown whole when "print" begins other commands' names.
+        const bool family = commands_.lower_bound(words[0] + " ") != commands_.end() &&
+                            commands_.lower_bound(words[0] + " ")->first.starts_with(words[0] + " ");
+        std::string shown = words.size() >= 2 && family ? words[0] + " " + words[1] : words[0];
         error("unknown command '" + shown + "'");
         return LineResult::next;
     }
@@ -281,9 +283,9 @@ void Console::add_core_commands() {
         if (wrong_count(c, a, 0, "print prefs")) return;
         auto* store = store_or_error(c);
         if (!store) return;
-        json values = json::object();
+        Json values = Json::object();
         for (auto& [key, value] : store->all()) values[key] = pref_json(value);
-        c.print(json{{"prefs", values}});
+        c.print(Json{{"prefs", values}});
     });
     const auto pref_writer = [](bool flush, std::string usage) {
         return SimpleHandler([flush, usage](Console& c, const Args& a) {
@@ -299,16 +301,16 @@ void Console::add_core_commands() {
     add_command("pref-pending", pref_writer(false, "pref-pending KEY VALUE"));
     add_command("print log", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 0, "print log")) return;
-        json lines = json::array();
+        Json lines = Json::array();
         for (auto& line : c.engine().log().take_new_lines())
-            lines.push_back(json{{"level", engine::level_name(line.level)}, {"text", line.text}});
-        c.print(json{{"log", lines}});
+            lines.push_back(Json{{"level", engine::level_name(line.level)}, {"text", line.text}});
+        c.print(Json{{"log", lines}});
     });
     add_command("print scene", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 0, "print scene")) return;
         Engine&        e     = c.engine();
         engine::Scene* scene = e.active_scene();
-        c.print(json{{"scene",
+        c.print(Json{{"scene",
                       {{"name", scene ? scene->name() : std::string()},
                        {"index", scene ? scene->build_index() : -1},
                        {"time", rounded_time(e.time().time())},
@@ -319,7 +321,7 @@ void Console::add_core_commands() {
         Engine& e = c.engine();
         engine::SceneObject* found = e.find_object(a[0], true);
         if (!found) found = e.find_object(a[0]);
-        c.print(json{{"active", {{"name", a[0]}, {"exists", found != nullptr}, {"active", found && found->active_in_hierarchy()}}}});
+        c.print(Json{{"active", {{"name", a[0]}, {"exists", found != nullptr}, {"active", found && found->active_in_hierarchy()}}}});
     });
     add_command("print tagged", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 1, "print tagged TAG")) return;
@@ -328,7 +330,7 @@ void Console::add_core_commands() {
             if (o.tag == a[0] && o.active_in_hierarchy()) ++count;
             return true;
         });
-        c.print(json{{"tagged", {{"tag", a[0]}, {"active", count}}}});
+        c.print(Json{{"tagged", {{"tag", a[0]}, {"active", count}}}});
     });
     add_command("move", [](Console& c, const Args& a) {
         if (a.size() == 3 && a[1] == "to") {

@@ -30,6 +30,9 @@
 
 namespace app {
 
+// Console output keeps its keys in the order written.
+using Json = nlohmann::ordered_json;
+
 // What the script does after a line.
 enum class LineResult { next, quit, kill };
 
@@ -71,7 +74,7 @@ public:
     LineResult run_script(std::istream& in);
 
     // One JSON line on the output (flushed, so a reader sees it at once and a kill loses nothing).
-    void print(const nlohmann::json& value);
+    void print(const Json& value);
     void error(const std::string& message);
 
     // Builds the boot scene if that has not happened yet.
@@ -100,6 +103,6 @@ bool int_argument(Console& console, const std::string& command, const std::strin
 engine::SceneObject* object_argument(Console& console, const std::string& command, const std::string& name);
 
 // A float as a JSON number with its shortest decimal form (0.1f prints as 0.1).
-nlohmann::json float_json(float value);
+Json float_json(float value);
 
 }  // namespace app

@@ -33,19 +33,16 @@ engine::EngineConfig engine_config(const app::Options& options, bool headless) {
 }
 
 // Windowed play needs a display and the window layer; without either the game runs headless.
-bool choose_headless(const app::Options& options) {
-    if (options.headless) return true;
-    if (!app::display_available()) {
-        std::cerr << "[info] No display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless\n";
-        return true;
-    }
-    std::cerr << "[info] This build has no window layer yet; running headless\n";
-    return true;
+// Returns the reason for running headless when it was not asked for (empty otherwise).
+std::string headless_fallback(const app::Options& options) {
+    if (options.headless) return {};
+    if (!app::display_available()) return "No display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless";
+    return "This build has no window layer yet; running headless";
 }
 
-void report_unused_flags(const app::Options& options, bool headless) {
-    if (options.screenshot && headless)
-        engine::log_warning("--screenshot needs the window; ignored in a headless run");
+void report_launch(const app::Options& options, const std::string& fallback) {
+    if (!fallback.empty()) engine::log_info(fallback);
+    if (options.screenshot) engine::log_warning("--screenshot needs the window; ignored in a headless run");
 }
 
 int run_script(engine::Engine& engine, const std::string& script) {
@@ -86,7 +83,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    bool                 headless = choose_headless(options);
+    const std::string    fallback = headless_fallback(options);
+    const bool           headless = true;  // every path is headless until the window layer exists
     engine::EngineConfig config   = engine_config(options, headless);
     if (!engine::make_private_folder(config.data_dir)) {
         std::cerr << "streetline: cannot use the data folder " << config.data_dir << "\n";
@@ -97,7 +95,7 @@ int main(int argc, char** argv) {
     engine.set_build_list(scenes::build_list());
     // The launch flags stay readable for the layers that the app wires up (ads, window).
     engine.set_service(std::make_shared<app::Options>(options));
-    report_unused_flags(options, headless);
+    report_launch(options, fallback);
 
     int code = options.script ? run_script(engine, *options.script) : app::run_autoplay(engine);
     engine.quit();  // a normal quit flushes the store; no-op when the game already quit

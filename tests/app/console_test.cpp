@@ -114,6 +114,7 @@ TEST_F(ConsoleTest, BadLinesWriteOneErrorEachAndTheScriptGoesOn) {
     };
     const Case cases[] = {
         {"jump", "unknown command 'jump'"},
+        {"jump high", "unknown command 'jump'"},
         {"print nothing", "unknown command 'print nothing'"},
         {"print", "unknown command 'print'"},
         {"app sideways", "unknown command 'app sideways'"},
