@@ -39,9 +39,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
     log_.set_echo(config_.echo_log);
     if (!config_.data_dir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(config_.data_dir, ec);
-        std::filesystem::permissions(config_.data_dir, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, ec);
+        // Only a folder made here is limited to its owner; an existing one keeps its permissions.
+        if (std::filesystem::create_directories(config_.data_dir, ec))
+            std::filesystem::permissions(config_.data_dir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
         log_.open_file(config_.data_dir / "streetline.log");
     }
     if (config_.device_ram_mb > 0) device_.set_memory_override(config_.device_ram_mb);

@@ -31,11 +31,14 @@ std::filesystem::path default_data_dir() {
 
 bool make_private_folder(const std::filesystem::path& folder) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    bool created = std::filesystem::create_directories(folder, ec);
     if (ec || !std::filesystem::is_directory(folder)) {
         log_error("Cannot create the data folder " + folder.string() + ": " + (ec ? ec.message() : "not a folder"));
         return false;
     }
+    // Only a folder made here is narrowed: an existing one the player named (--data-dir /tmp)
+    // keeps its permissions.
+    if (!created) return true;
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
                                  ec);
     if (ec) log_warning("Cannot limit the data folder " + folder.string() + " to its owner: " + ec.message());

@@ -8,8 +8,8 @@ namespace engine {
 
 std::filesystem::path default_data_dir();
 
-// Creates the folder (and missing parents) and limits the folder itself to its owner.
-// False, with an error logged, when it cannot be created.
+// Creates the folder (and missing parents) and limits a newly made folder to its owner; an
+// existing folder is left as it is. False, with an error logged, when it cannot be created.
 bool make_private_folder(const std::filesystem::path& folder);
 
 }  // namespace engine

@@ -306,8 +306,9 @@ void Preferences::close_file() {
 // The broken file and its journal files keep their contents under one new suffix, so nothing is
 // lost and a stale journal can never be applied to the fresh file.
 void Preferences::move_aside(const std::string& reason) {
-    std::string suffix = ".broken-" + time_suffix();
     std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;  // nothing there to keep
+    std::string suffix = ".broken-" + time_suffix();
     for (int n = 2; std::filesystem::exists(file_.string() + suffix, ec); ++n)
         suffix = ".broken-" + time_suffix() + "-" + std::to_string(n);
     std::filesystem::path moved = file_.string() + suffix;
@@ -337,6 +338,11 @@ Preferences& prefs() {
 }
 
 void install_preferences(Engine& engine) {
+    // A second store on the same file would drop the first one's unflushed changes.
+    if (engine.service<Preferences>()) {
+        log_warning("The preferences store is installed already; keeping the open one");
+        return;
+    }
     engine.set_service(std::make_shared<Preferences>(engine.config().data_dir));
     engine.on_quit([&engine] {
         if (Preferences* store = engine.service<Preferences>()) store->flush();

@@ -79,7 +79,8 @@ private:
 // The current engine's store (installed by install_modules).
 Preferences& prefs();
 // Creates the store in config().data_dir (default_data_dir() when empty), registers it as a
-// service, and flushes it when the engine quits and when the app goes to the background.
+// service, and flushes it when the engine quits and when the app goes to the background. An
+// engine that has a store keeps it.
 void install_preferences(Engine& engine);
 
 }  // namespace engine

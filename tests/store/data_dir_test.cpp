@@ -65,6 +65,19 @@ TEST_F(DataFolderTest, TheStoreCreatesItsFolderForTheOwnerOnly) {
     EXPECT_TRUE(fs::exists(nested / "prefs.sqlite"));
 }
 
+// A folder the player names (say --data-dir /tmp) is used as it is, never narrowed.
+TEST_F(DataFolderTest, AnExistingFolderKeepsItsPermissions) {
+    fs::path shared = data_dir() / "shared";
+    fs::create_directories(shared);
+    const auto open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(shared, open_to_all, fs::perm_options::replace);
+    restart([&](engine::EngineConfig& config) { config.data_dir = shared; });
+    engine::prefs().set_int("music", 0);
+    EXPECT_TRUE(engine::prefs().flush());
+    EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all, open_to_all);
+}
+
 TEST_F(DataFolderTest, AnEmptyDataDirMeansTheDefaultFolder) {
     ScopedEnv xdg("XDG_DATA_HOME", (data_dir() / "xdg").c_str());
     restart([](engine::EngineConfig& config) { config.data_dir.clear(); });
