@@ -105,6 +105,12 @@ Console::Handler Console::simple(SimpleHandler handler) {
 
 bool Console::has_command(std::string_view name) const { return commands_.find(name) != commands_.end(); }
 
+bool Console::begins_names(const std::string& word) const {
+    const std::string prefix = word + " ";
+    auto              it     = commands_.lower_bound(prefix);
+    return it != commands_.end() && it->first.starts_with(prefix);
+}
+
 void Console::print(const Json& value) { out_ << value.dump() << std::endl; }
 
 void Console::error(const std::string& message) { print(Json{{"error", message}}); }
@@ -160,10 +166,8 @@ LineResult Console::run_line(std::string_view line) {
     }
     auto it = commands_.find(name);
     if (it == commands_.end()) {
-        // "print nothing" is shown whole when "print" begins other commands' names.
-        const bool family = commands_.lower_bound(words[0] + " ") != commands_.end() &&
-                            commands_.lower_bound(words[0] + " ")->first.starts_with(words[0] + " ");
-        std::string shown = words.size() >= 2 && family ? words[0] + " " + words[1] : words[0];
+        // "print nothing" is shown whole, since "print" begins other commands' names.
+        std::string shown = words.size() >= 2 && begins_names(words[0]) ? words[0] + " " + words[1] : words[0];
         error("unknown command '" + shown + "'");
         return LineResult::next;
     }

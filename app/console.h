@@ -92,6 +92,7 @@ public:
 private:
     void           add_handler(std::string name, Handler handler);
     static Handler simple(SimpleHandler handler);
+    bool           begins_names(const std::string& word) const;  // a two-word name starts with it
     void           add_core_commands();
 };
 
