@@ -23,6 +23,7 @@ public:
     bool is_trigger = false;   // a trigger zone: reports overlaps, does not push
     Vec3 center{0, 0, 0};      // the shape's centre in the object's local space
 
+    Collider();
     ~Collider() override;
 
     void on_enable() override;

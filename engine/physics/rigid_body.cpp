@@ -8,6 +8,8 @@
 
 namespace engine {
 
+RigidBody::RigidBody() = default;
+
 RigidBody::~RigidBody() {
     if (world_) world_->leave(*this);
 }

@@ -48,6 +48,7 @@ public:
     bool        use_gravity  = true;
     Constraints constraints  = Constraints::none;
 
+    RigidBody();
     ~RigidBody() override;
 
     void on_enable() override;
