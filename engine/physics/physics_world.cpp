@@ -470,6 +470,9 @@ void PhysicsWorld::apply_pending_motion(RigidBody& b, double dt) {
         b.pending_force_ = b.pending_impulse_ = b.pending_dv_ = Vec3(0);
         b.pending_torque_ = b.pending_torque_impulse_ = b.pending_dw_ = Vec3(0);
     }
+    // Bullet scales pushes by the freeze factors but integrates whatever velocity was set.
+    bt.setLinearVelocity(bt.getLinearVelocity() * bt.getLinearFactor());
+    bt.setAngularVelocity(bt.getAngularVelocity() * bt.getAngularFactor());
     b.step_velocity_ = from_bt(bt.getLinearVelocity());
 }
 

@@ -1,0 +1,210 @@
+// Bodies: contacts, drag, constraints, placements written back and teleports, moved statics.
+#include <cmath>
+
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/ground_collider.h"
+#include "tests/physics/physics_fixture.h"
+
+namespace physics_tests {
+namespace {
+
+struct Falling : PhysicsTest {
+    SceneObject* ground = nullptr;
+    SceneObject* ball   = nullptr;
+    Recorder*    ground_log = nullptr;
+    Recorder*    ball_log   = nullptr;
+
+    void SetUp() override {
+        ground = &make("ground");
+        ground->add<GroundCollider>();
+        ground_log = &ground->add<Recorder>();
+        ball       = &make("ball");
+        ball->transform.set_position(Vec3(0, 2.5f, 0));  // 2 m above the ground
+        ball->add<SphereCollider>();
+        ball->add<RigidBody>();
+        ball_log = &ball->add<Recorder>();
+    }
+};
+
+TEST_F(Falling, FirstContactCarriesRelativeVelocityAndImpulseOnce) {
+    run_seconds(2);
+    ASSERT_EQ(ball_log->contacts.size(), 1u);  // resting afterwards gives no further enters
+    ASSERT_EQ(ground_log->contacts.size(), 1u);
+    const Contact& hit = ball_log->contacts[0];
+    float expected     = std::sqrt(2 * 9.81f * 2);
+    EXPECT_NEAR(hit.relative_speed(), expected, 0.4f);
+    EXPECT_GT(hit.relative_velocity.y, 0);  // the ground comes up at the ball
+    EXPECT_GT(hit.impulse.y, 0);            // and pushes it up
+    EXPECT_GE(hit.contact_count, 1);
+    EXPECT_EQ(&hit.other_object, ground);
+    EXPECT_EQ(hit.other_body, nullptr);
+
+    const Contact& felt = ground_log->contacts[0];
+    EXPECT_EQ(felt.other_body, ball->get<RigidBody>());
+    EXPECT_LT(felt.impulse.y, 0);
+    EXPECT_NEAR(ball->transform.position().y, 0.5f, 0.05f);  // the body moved its object
+}
+
+TEST_F(Falling, SettingThePlacementTeleportsTheBody) {
+    run_seconds(0.3);
+    ball->transform.set_position(Vec3(10, 5, 0));
+    step();
+    EXPECT_NEAR(ball->transform.position().x, 10, 1e-3f);
+    EXPECT_GT(ball->transform.position().y, 4.5f);
+}
+
+TEST_F(PhysicsTest, DragSlowsAFreeBody) {
+    struct Case {
+        float drag;
+        float max_speed_after_1s;
+        float min_speed_after_1s;
+    };
+    const Case cases[] = {
+        {50, 0.01f, 0},     // 10 / (1 + 50 * 0.02)^50
+        {500, 1e-6f, 0},
+        {0.01f, 10, 9.85f}, // 10 / 1.0002^50: barely slowed
+        {0, 10, 9.999f},
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = make("slider");
+        o.add<SphereCollider>();
+        auto& b       = o.add<RigidBody>();
+        b.use_gravity = false;
+        b.drag        = c.drag;
+        b.set_velocity(Vec3(10, 0, 0));
+        run_seconds(1);
+        float speed = glm::length(b.velocity());
+        EXPECT_LE(speed, c.max_speed_after_1s) << "drag " << c.drag;
+        EXPECT_GE(speed, c.min_speed_after_1s) << "drag " << c.drag;
+        engine().destroy(o);
+        step();
+    }
+}
+
+TEST_F(PhysicsTest, ConstraintsFreezeTheirAxes) {
+    struct Case {
+        Constraints frozen;
+        Vec3        velocity, spin;
+        Vec3        still_axes;   // 1 where the position must not change
+        int         moving_axis;  // an axis that must move, or -1
+        bool        rotation_kept;
+    };
+    const Case cases[] = {
+        {Constraints::freeze_position_y, Vec3(1, 0, 0), Vec3(0), Vec3(0, 1, 0), 0, false},  // gravity held off
+        {Constraints::freeze_position_x | Constraints::freeze_position_z, Vec3(3, 0, 3), Vec3(0), Vec3(1, 0, 1), 1, false},
+        {Constraints::freeze_rotation, Vec3(0), Vec3(0, 5, 0), Vec3(0), 1, true},
+        {Constraints::freeze_all, Vec3(2, 2, 2), Vec3(4, 4, 4), Vec3(1), -1, true},
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = make("held");
+        o.transform.set_position(Vec3(0, 10, 0));
+        o.add<BoxCollider>();
+        auto& b       = o.add<RigidBody>();
+        b.constraints = c.frozen;
+        b.set_velocity(c.velocity);
+        b.set_angular_velocity(c.spin);
+        run_seconds(0.5);
+        Vec3 moved = o.transform.position() - Vec3(0, 10, 0);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c.still_axes[axis] > 0) { EXPECT_NEAR(moved[axis], 0, 1e-4f) << "case " << unsigned(c.frozen); }
+        }
+        if (c.moving_axis >= 0) { EXPECT_GT(std::abs(moved[c.moving_axis]), 0.1f) << "case " << unsigned(c.frozen); }
+        if (c.rotation_kept) { EXPECT_LT(angle_between(o.transform.rotation(), identity_rotation()), 0.01f); }
+        engine().destroy(o);
+        step();
+    }
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityByMass) {
+    struct Case {
+        ForceMode mode;
+        float     expected_speed;  // a push of 4 on a 2 kg body, gravity off, one step of 0.02 s
+    };
+    const Case cases[] = {{ForceMode::force, 0.04f}, {ForceMode::acceleration, 0.08f},
+                          {ForceMode::impulse, 2}, {ForceMode::velocity_change, 4}};
+    for (const Case& c : cases) {
+        SceneObject& o = make("pushed");
+        o.add<SphereCollider>();
+        auto& b       = o.add<RigidBody>();
+        b.mass        = 2;
+        b.use_gravity = false;
+        b.angular_drag = 0;
+        run_frames(2);  // exactly one step happens in frame 2
+        b.add_force(Vec3(4, 0, 0), c.mode);
+        run_frames(1);  // the next step, in frame 3
+        EXPECT_NEAR(b.velocity().x, c.expected_speed, 1e-4f) << int(c.mode);
+        engine().destroy(o);
+        step();
+    }
+}
+
+TEST_F(PhysicsTest, SleepStopsABodyUntilPushed) {
+    SceneObject& o = make("sleeper");
+    o.add<SphereCollider>();
+    auto& b       = o.add<RigidBody>();
+    b.use_gravity = false;
+    b.set_velocity(Vec3(1, 0, 0));
+    step();
+    b.sleep();
+    EXPECT_TRUE(b.is_sleeping());
+    Vec3 at = o.transform.position();
+    step();
+    EXPECT_EQ(o.transform.position(), at);
+    b.add_force(Vec3(0, 1, 0), ForceMode::velocity_change);
+    step();
+    EXPECT_FALSE(b.is_sleeping());
+    EXPECT_GT(o.transform.position().y, at.y);
+}
+
+TEST_F(PhysicsTest, KinematicBodyPushesADynamicOneAndBothHearTheContact) {
+    SceneObject& pusher = box("pusher", Vec3(-3, 0, 0));
+    body_on(pusher, true);
+    auto&        pusher_log = pusher.add<Recorder>();
+    SceneObject& crate      = box("crate", Vec3(0, 0, 0));
+    body_on(crate, false).use_gravity = false;
+    auto& crate_log = crate.add<Recorder>();
+    step();
+    for (int i = 1; i <= 30; ++i) {
+        pusher.get<RigidBody>()->move_position(Vec3(-3 + 0.1f * float(i), 0, 0));
+        run_frames(2);
+    }
+    EXPECT_GT(crate.transform.position().x, 0.2f);
+    ASSERT_EQ(pusher_log.contacts.size(), 1u);
+    ASSERT_EQ(crate_log.contacts.size(), 1u);
+    EXPECT_GT(crate_log.contacts[0].relative_velocity.x, 0);  // the pusher comes from -x
+}
+
+// Static colliders follow their object, also when a parent moves.
+TEST_F(PhysicsTest, MovedStaticColliderMovesInTheWorld) {
+    for (bool move_parent : {false, true}) {
+        SceneObject& holder = make("holder");
+        SceneObject& wall   = holder.add_child("wall");
+        wall.add<BoxCollider>();
+        step();
+        auto before = world().raycast(Vec3(-5, 0, 0), kRight);
+        ASSERT_TRUE(before);
+        EXPECT_NEAR(before->distance, 4.5f, 1e-3f);
+
+        (move_parent ? holder : wall).transform.set_position(Vec3(3, 0, 0));
+        step();
+        auto after = world().raycast(Vec3(-5, 0, 0), kRight);
+        ASSERT_TRUE(after);
+        EXPECT_NEAR(after->distance, 7.5f, 1e-3f) << "moving the parent: " << move_parent;
+        engine().destroy(holder);
+        step();
+    }
+}
+
+TEST_F(PhysicsTest, ObjectScaleScalesTheShape) {
+    SceneObject& pill = make("pill");
+    auto&        cap  = pill.add<CapsuleCollider>();
+    cap.direction     = CapsuleAxis::x;
+    pill.transform.set_local_scale(Vec3(2, 1, 1));  // 4 m long along x
+    step();
+    auto hit = world().raycast(Vec3(-5, 0, 0), kRight);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 3, 1e-2f);
+}
+
+}  // namespace
+}  // namespace physics_tests
