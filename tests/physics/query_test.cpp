@@ -1,0 +1,124 @@
+// Sphere and ray queries with layer masks and the trigger option; layer names.
+#include "tests/physics/physics_fixture.h"
+
+namespace physics_tests {
+namespace {
+
+std::vector<std::string> names(const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->object().name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+struct Queries : PhysicsTest {
+    int traffic = -1;
+    void SetUp() override {
+        traffic = world().layers().define_layer("traffic");
+        box("near", Vec3(1, 0, 0));
+        box("car", Vec3(-1, 0, 0)).layer = traffic;
+        box("zone", Vec3(0, 0, 1), Vec3(1), true);
+        box("far", Vec3(10, 0, 0));
+        box("hidden", Vec3(0, 1, 0)).set_active(false);
+    }
+};
+
+TEST_F(Queries, OverlapSphereHonoursMaskAndTriggerOption) {
+    struct Case {
+        LayerMask     mask;
+        QueryTriggers triggers;
+        Names         expected;
+    };
+    const Case cases[] = {
+        {LayerMask::all(), QueryTriggers::include, {"car", "near", "zone"}},
+        {LayerMask::all(), QueryTriggers::ignore, {"car", "near"}},
+        {LayerMask::of({"traffic"}), QueryTriggers::include, {"car"}},
+        {LayerMask::of({"Default"}), QueryTriggers::ignore, {"near"}},
+        {LayerMask::none(), QueryTriggers::include, {}},
+    };
+    // No step has run yet: colliders that joined this frame are found all the same.
+    for (const Case& c : cases) EXPECT_EQ(names(world().overlap_sphere(Vec3(0), 1.5f, c.mask, c.triggers)), c.expected);
+
+    step();
+    auto first = world().overlap_sphere(Vec3(0), 1.5f);
+    EXPECT_EQ(world().overlap_sphere(Vec3(0), 1.5f), first);  // the same order for the same world
+}
+
+TEST_F(Queries, BadQueryArgumentsGiveNothing) {
+    EXPECT_TRUE(world().overlap_sphere(Vec3(0), -1).empty());
+    EXPECT_TRUE(logged("overlap_sphere", LogLevel::error));
+    EXPECT_FALSE(world().raycast(Vec3(0, 0, -5), Vec3(0)));
+    EXPECT_FALSE(world().raycast(Vec3(0, 0, -5), kForward, -1));
+}
+
+TEST_F(PhysicsTest, RaycastDistanceFollowsTheMask) {
+    int traffic = world().layers().define_layer("traffic");
+    box("car", Vec3(0, 0, 5)).layer = traffic;
+    box("wall", Vec3(0, 0, 10));
+    box("zone", Vec3(0, 0, 2), Vec3(1), true);
+    box("ignored", Vec3(0, 0, 1)).layer = 2;
+    struct Case {
+        LayerMask     mask;
+        QueryTriggers triggers;
+        const char*   hit;
+        float         distance;
+    };
+    const Case cases[] = {
+        {LayerMask::default_raycast(), QueryTriggers::include, "zone", 1.5f},
+        {LayerMask::default_raycast(), QueryTriggers::ignore, "car", 4.5f},
+        {LayerMask::of({"Default"}), QueryTriggers::ignore, "wall", 9.5f},
+        {LayerMask::all(), QueryTriggers::ignore, "ignored", 0.5f},
+    };
+    for (const Case& c : cases) {
+        auto hit = world().raycast(Vec3(0), kForward, 100, c.mask, c.triggers);
+        ASSERT_TRUE(hit) << c.hit;
+        EXPECT_EQ(hit->collider->object().name, c.hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.hit;
+        EXPECT_NEAR(hit->normal.z, -1, 1e-3f);
+    }
+    EXPECT_FALSE(world().raycast(Vec3(0), kForward, 9, LayerMask::of({"Default"}), QueryTriggers::ignore));
+
+    auto all = world().raycast_all(Vec3(0), kForward, 100, LayerMask::default_raycast(), QueryTriggers::ignore);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].collider->object().name, "car");
+    EXPECT_EQ(all[1].collider->object().name, "wall");
+}
+
+// A body with several colliders: queries name the collider that was hit, not just the body.
+TEST_F(PhysicsTest, QueriesNameThePartOfABodyThatWasHit) {
+    SceneObject& car = make("car");
+    body_on(car, true);
+    SceneObject& front = car.add_child("front");
+    front.transform.set_local_position(Vec3(0, 0, 2));
+    front.add<BoxCollider>();
+    SceneObject& back = car.add_child("back");
+    back.transform.set_local_position(Vec3(0, 0, -2));
+    back.add<BoxCollider>();
+    step();
+    auto from_front = world().raycast(Vec3(0, 0, 10), -kForward);
+    ASSERT_TRUE(from_front);
+    EXPECT_EQ(from_front->collider->object().name, "front");
+    auto from_back = world().raycast(Vec3(0, 0, -10), kForward);
+    ASSERT_TRUE(from_back);
+    EXPECT_EQ(from_back->collider->object().name, "back");
+    EXPECT_EQ(names(world().overlap_sphere(Vec3(0, 0, -2.5f), 0.2f)), Names{"back"});
+}
+
+TEST_F(PhysicsTest, LayerNames) {
+    Layers& layers = world().layers();
+    EXPECT_EQ(layers.layer_named("Ignore Raycast"), 2);
+    EXPECT_EQ(layers.layer_name(4), "Water");
+    EXPECT_EQ(layers.layer_named("traffic"), -1);
+    int traffic = layers.define_layer("traffic");
+    EXPECT_EQ(traffic, 8);
+    EXPECT_EQ(layers.define_layer("traffic"), 8);
+    EXPECT_FALSE(layers.set_layer_name(32, "x"));
+    EXPECT_TRUE(logged("outside 0-31", LogLevel::error));
+    EXPECT_EQ(LayerMask::of({"Water", "nothing"}).bits, 1u << 4);
+    EXPECT_TRUE(logged("no layer is named 'nothing'", LogLevel::warning));
+}
+
+}  // namespace
+}  // namespace physics_tests
