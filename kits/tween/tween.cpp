@@ -13,6 +13,7 @@ void Tween::on_enable() {
 }
 
 void Tween::play() {
+    report_missing_target();
     elapsed_ = -delay;
     playing_ = true;
     apply(from);
@@ -75,6 +76,21 @@ void Tween::apply(const engine::Vec4& value) {
     }
 }
 
+// Image targets wait for the user-interface layer; until then they change nothing.
 void Tween::apply_to_image(const engine::Vec4&) {}
+
+void Tween::report_missing_target() {
+    if (reported_target_) return;
+    const char* problem = nullptr;
+    if (target == TweenTarget::fill_amount || target == TweenTarget::colour)
+        problem = "image targets are not available in this build";
+    else if (target == TweenTarget::float_setter && !float_setter)
+        problem = "its float setter is empty";
+    else if (target == TweenTarget::vec3_setter && !vec3_setter)
+        problem = "its Vec3 setter is empty";
+    if (!problem) return;
+    reported_target_ = true;
+    engine::log_error(describe() + ": nothing to animate, " + problem);
+}
 
 }  // namespace kits::tween

@@ -51,10 +51,12 @@ private:
     void   apply(const engine::Vec4& value);
     void   apply_to_image(const engine::Vec4& value);
     void   complete();
+    void   report_missing_target();  // once per tween, at its first play without a target
 
     double          elapsed_ = 0;      // seconds since the delay ended; negative while waiting
     bool            playing_ = false;
     engine::Event<> completed_;
+    bool            reported_target_ = false;
 };
 
 }  // namespace kits::tween

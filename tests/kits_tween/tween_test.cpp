@@ -172,3 +172,18 @@ TEST_F(TweenTest, ZeroDurationJumpsToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, TweenWithoutTargetSaysSoOnce) {
+    auto& t = make_tween(TweenTarget::vec3_setter);
+    t.play();
+    run_seconds(2);
+    t.play();
+    EXPECT_TRUE(logged("its Vec3 setter is empty", engine::LogLevel::error));
+    int lines = 0;
+    for (const auto& line : log().captured()) lines += line.text.find("nothing to animate") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
