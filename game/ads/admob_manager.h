@@ -233,5 +233,6 @@ private:
     void RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::AppOpenAd>& ad);
 
     int  app_state_listener_ = 0;    // id on the SDK's app-state notifier, 0 when not added
-    bool ad_unit_settings_read_ = false;
+    bool ad_unit_settings_read_   = false;
+    bool ad_unit_settings_usable_ = false;  // the file was read and names every configured slot
 };

@@ -1,0 +1,1 @@
+#include "game/services/game_analytics_initializer.h"
