@@ -1,7 +1,7 @@
 #pragma once
 // Moving a character over the ground: the shared steps of the walker, the enemy brain and the
 // on-foot rig. A dynamic body gets a horizontal velocity (gravity keeps it on the ground), a
-// kinematic body is moved to its next position, and an object without a body is moved directly.
+// kinematic body or an object without a body is moved directly (the body follows its object).
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 

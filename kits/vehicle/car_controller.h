@@ -72,6 +72,7 @@ private:
     void drive(double dt);
     void apply_damage(const engine::Contact& contact);
     void dent_parts(const engine::Vec3& point, const engine::Vec3& push);
+    void remember_parts();
     float target_forward_speed(float forward_speed, double dt) const;
 
     struct PartRest {

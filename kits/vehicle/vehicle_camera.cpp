@@ -1,0 +1,48 @@
+#include "kits/vehicle/vehicle_camera.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "kits/vehicle/car_controller.h"
+
+namespace kits::vehicle {
+
+void VehicleCamera::on_enable() { snap(); }
+
+void VehicleCamera::on_late_update() { place(engine::delta_time()); }
+
+void VehicleCamera::set_target(engine::Ref<engine::SceneObject> new_target) {
+    target = std::move(new_target);
+    snap();
+}
+
+engine::SceneObject* VehicleCamera::followed() const {
+    if (target) return target.get();
+    CarController* car = CarController::player_car();
+    return car ? &car->object() : nullptr;
+}
+
+void VehicleCamera::snap() { place(0); }
+
+engine::Vec3 VehicleCamera::goal(const engine::SceneObject& car) const {
+    engine::Vec3 back = car.transform.forward();
+    back.y            = 0;
+    back              = glm::length(back) > 1e-4f ? glm::normalize(back) : engine::kForward;
+    return car.transform.position() - back * distance + engine::kUp * height;
+}
+
+// Catches up with the car at `follow`, except when the car followed changes: then it jumps.
+void VehicleCamera::place(double dt) {
+    engine::SceneObject* car = followed();
+    if (!car) return;
+    if (car != last_followed_) dt = 0;
+    last_followed_ = car;
+    engine::Transform& cam  = transform();
+    const engine::Vec3 aim  = goal(*car);
+    const float        t    = follow > 0 && dt > 0 ? 1 - std::exp(-follow * float(dt)) : 1;
+    cam.set_position(engine::lerp(cam.position(), aim, t));
+    const engine::Vec3 look = car->transform.position() + engine::kUp * 0.8f - cam.position();
+    if (glm::length(look) > 1e-4f) cam.set_rotation(engine::look_rotation(glm::normalize(look)));
+}
+
+}  // namespace kits::vehicle
