@@ -25,6 +25,8 @@ public:
     Transform   transform{*this};
 
     bool active_self() const { return active_; }
+    // destroy() was called on this object: it goes at the end of the frame.
+    bool destroy_pending() const { return destroy_pending_; }
     bool active_in_hierarchy() const;
     void set_active(bool active);
 
