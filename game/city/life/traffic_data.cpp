@@ -1,0 +1,1 @@
+#include "game/city/life/traffic_data.h"
