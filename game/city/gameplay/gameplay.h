@@ -16,6 +16,7 @@
 //
 // Placements that the scene sets (`playerpos`, `carSpawnPoint1`) are scene objects whose world
 // position and rotation are read when used.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -144,6 +145,7 @@ public:
 private:
     float adTimer    = 0;   // seconds since the last timed interstitial
     float adInterval = 90;  // period of the timed interstitial
+    bool  passed_started_[5] = {};  // per mission: its passed sequence started in this run
 
 public:
     // --- hooks (gameplay.cpp)
@@ -219,6 +221,21 @@ public:
     float ad_timer() const { return adTimer; }  // for tests and the console
 
 private:
+    bool is_instance() const { return Instance.get() == this; }
+    int  stored_car_index() const;
+    void track_player_body();
+    void count_defeat(int mission, int& defeats, int target);
+    void start_passed(int mission);
+    void accept(int mission);
+    void route_to_start(int mission);
+    void choose_car(int index);
+    void choose_vehicle(const Object& vehicle, bool settle);
+    void setup_enemies(Objects& enemies, std::initializer_list<int> low_memory_entries, int& target, int& defeats);
+    engine::Routine intro(int mission);
+    engine::Routine passed_with_outro(int cutscene_entry, double outro);
+    engine::Routine passed_without_outro(bool last_mission);
+    engine::Routine ad_then_scene(const char* scene);
+
     // --- timed routines
     engine::Routine ad_delay();
     engine::Routine pasue_delay();
