@@ -1,0 +1,192 @@
+#include "kits/analytics_sdk/analytics.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "kits/analytics_sdk/install.h"
+
+namespace kits::analytics_sdk {
+
+namespace {
+
+// Text from the game is kept as given; invalid UTF-8 is replaced only when written out.
+std::string json_line(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Analytics::Analytics(engine::Engine& engine) : engine_(engine) {}
+
+Analytics::~Analytics() { wait_for_checks(); }
+
+Analytics& Analytics::current() {
+    engine::Engine& engine = engine::Engine::current();
+    if (auto* analytics = engine.service<Analytics>()) return *analytics;
+    engine::log_warning("Analytics SDK used before kits::analytics_sdk::install(); installing it now");
+    install(engine);
+    return *engine.service<Analytics>();
+}
+
+// ---------------------------------------------------------------- settings
+
+AnalyticsSettings Analytics::settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
+void Analytics::set_reported_status(DependencyStatus status) {
+    std::lock_guard lock(mutex_);
+    settings_.reported_status = status;
+}
+
+void Analytics::set_continuations_on_main(bool on) {
+    std::lock_guard lock(mutex_);
+    settings_.continuations_on_main = on;
+}
+
+// ---------------------------------------------------------------- dependency check
+
+void Analytics::check_dependencies(Continuation then, ContinueOn where) {
+    const AnalyticsSettings s = settings();
+    const bool on_main = where == ContinueOn::main_thread || s.continuations_on_main;
+    engine::MainThreadQueue& main_queue = engine_.main_queue();
+    std::thread check([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
+        if (!then) return;
+        if (on_main) {
+            main_queue.post([then, status] { then(status); });
+            return;
+        }
+        try {
+            then(status);
+        } catch (const std::exception& e) {
+            engine::log_error(std::string("Analytics dependency check continuation threw: ") + e.what());
+        } catch (...) {
+            engine::log_error("Analytics dependency check continuation threw: unknown exception");
+        }
+    });
+    std::lock_guard lock(mutex_);
+    checks_.push_back(std::move(check));
+}
+
+void Analytics::wait_for_checks() {
+    std::vector<std::thread> running;
+    {
+        std::lock_guard lock(mutex_);
+        running.swap(checks_);
+    }
+    for (auto& t : running)
+        if (t.joinable()) {
+            if (t.get_id() == std::this_thread::get_id())
+                t.detach();  // waited for from its own continuation
+            else
+                t.join();
+        }
+}
+
+// ---------------------------------------------------------------- app, collection, properties
+
+void Analytics::ensure_app() {
+    if (!app_) app_.emplace(App::kDefaultName);
+}
+
+App& Analytics::default_app() {
+    std::lock_guard lock(mutex_);
+    ensure_app();
+    return *app_;
+}
+
+bool Analytics::has_default_app() const {
+    std::lock_guard lock(mutex_);
+    return app_.has_value();
+}
+
+void Analytics::set_collection_enabled(bool on) {
+    std::lock_guard lock(mutex_);
+    ensure_app();
+    collection_ = on;
+}
+
+bool Analytics::collection_enabled() const {
+    std::lock_guard lock(mutex_);
+    return collection_;
+}
+
+void Analytics::set_user_property(const std::string& name, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    ensure_app();
+    user_properties_[name] = value;
+}
+
+std::optional<std::string> Analytics::user_property(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = user_properties_.find(name);
+    if (it == user_properties_.end()) return std::nullopt;
+    return it->second;
+}
+
+void Analytics::set_session_timeout(std::chrono::milliseconds timeout) {
+    std::lock_guard lock(mutex_);
+    ensure_app();
+    session_timeout_ = timeout;
+}
+
+std::chrono::milliseconds Analytics::session_timeout() const {
+    std::lock_guard lock(mutex_);
+    return session_timeout_;
+}
+
+// ---------------------------------------------------------------- events
+
+void Analytics::log_event(const std::string& name) { log_event(name, std::vector<Parameter>{}); }
+
+void Analytics::log_event(const std::string& name, const std::string& parameter, const std::string& value) {
+    log_event(name, std::vector<Parameter>{{parameter, value}});
+}
+
+void Analytics::log_event(const std::string& name, const std::vector<Parameter>& parameters) {
+    if (name.empty()) {
+        engine::log_warning("Analytics: an event without a name was dropped");
+        return;
+    }
+    nlohmann::json params = nlohmann::json::object();
+    for (const auto& p : parameters) params[p.name] = p.value;
+    nlohmann::json entry = {{"name", name}, {"params", params}};
+    nlohmann::json line  = entry;
+    line["time"]         = engine_.wall_clock().unix_seconds();
+    std::lock_guard lock(mutex_);
+    ensure_app();
+    if (!collection_ || settings_.reported_status != DependencyStatus::Available) return;
+    history_.push_back(std::move(entry));
+    append_to_file(line);
+}
+
+// Under the lock, so lines from several threads never interleave.
+void Analytics::append_to_file(const nlohmann::json& line) {
+    const auto path = event_file();
+    if (path.empty()) return;
+    std::ofstream out(path, std::ios::app);
+    if (out) out << json_line(line) << '\n';
+    if (!out) engine::log_error("Analytics: cannot append to the event file " + path.string());
+}
+
+std::filesystem::path Analytics::event_file() const {
+    const auto& folder = engine_.config().data_dir;
+    if (folder.empty()) return {};
+    return folder / kEventFile;
+}
+
+nlohmann::json Analytics::take_history() {
+    std::lock_guard lock(mutex_);
+    nlohmann::json out = nlohmann::json::array();
+    for (std::size_t i = taken_; i < history_.size(); ++i) out.push_back(history_[i]);
+    taken_ = history_.size();
+    return out;
+}
+
+nlohmann::json Analytics::history() const {
+    std::lock_guard lock(mutex_);
+    return history_;
+}
+
+}  // namespace kits::analytics_sdk
