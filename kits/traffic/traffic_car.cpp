@@ -14,6 +14,8 @@ namespace kits::traffic {
 
 namespace {
 
+constexpr float kCreepSpeed = 1;
+
 engine::Vec3 flat(const engine::Vec3& v) { return {v.x, 0, v.z}; }
 
 }  // namespace
@@ -44,13 +46,13 @@ void TrafficCar::on_create() {
 }
 
 void TrafficCar::on_start() {
-    if (lane && target_point < 0) target_point = lane->nearest_point(transform().position());
+    if (lane && target_point < 0) target_point = lane->point_ahead(transform().position());
 }
 
 void TrafficCar::on_physics_step() {
     if (!lane || lane->point_count() == 0) return;
     if (target_point < 0 || target_point >= lane->point_count())
-        target_point = lane->nearest_point(transform().position());
+        target_point = lane->point_ahead(transform().position());
     probe_ahead();
     const double dt  = engine::delta_time();
     const float  aim = wanted_speed();
@@ -76,14 +78,15 @@ void TrafficCar::probe_ahead() {
     blocked_ = obstacle_distance_ >= 0 && obstacle_distance_ <= stop_distance;
 }
 
-// Full cruise with a clear road, slowing in proportion between look_ahead and stop_distance,
-// standing still nearer than that.
+// Full cruise with a clear road, slowing in proportion between look_ahead and stop_distance (but
+// creeping on at a walking pace, so that it does reach the stop), standing still nearer than that.
 float TrafficCar::wanted_speed() const {
     const float cruise = std::min(cruise_speed, lane->speed_limit);
     if (obstacle_distance_ < 0) return cruise;
     if (blocked_) return 0;
     const float room = look_ahead - stop_distance;
-    return room > 0 ? cruise * (obstacle_distance_ - stop_distance) / room : cruise;
+    const float slowed = room > 0 ? cruise * (obstacle_distance_ - stop_distance) / room : cruise;
+    return std::max(slowed, std::min(cruise, kCreepSpeed));
 }
 
 void TrafficCar::steer_and_move(double dt) {

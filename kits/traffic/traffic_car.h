@@ -37,7 +37,7 @@ public:
     float             arrive_radius = 1.5f;  // a lane point this near is passed
     float             probe_height  = 0.6f;  // the ray's height above the car's origin
     engine::LayerMask obstacle_mask = engine::LayerMask::default_raycast();
-    int               target_point  = -1;    // the lane point driven to; -1: the nearest, at start
+    int               target_point  = -1;    // the lane point driven to; -1: the one ahead, at start
 
     void on_create() override;
     void on_start() override;

@@ -32,6 +32,25 @@ int TrafficLane::nearest_point(const engine::Vec3& position) const {
     return best;
 }
 
+int TrafficLane::point_ahead(const engine::Vec3& position) const {
+    const int count = point_count();
+    if (count < 2) return count - 1;
+    int   best      = 0;
+    float best_dist = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec3 a = point(i), b = point(i + 1);
+        const engine::Vec3 ab = b - a;
+        const float        len2 = glm::dot(ab, ab);
+        const float        t    = len2 > 0 ? engine::clamp01(glm::dot(position - a, ab) / len2) : 0;
+        const float        d    = engine::distance(a + ab * t, position);
+        if (d < best_dist) {
+            best      = next(i);
+            best_dist = d;
+        }
+    }
+    return best;
+}
+
 float TrafficLane::length() const {
     float total = 0;
     for (int i = 0; i < point_count(); ++i) total += engine::distance(point(i), point(i + 1));

@@ -16,6 +16,9 @@ public:
     int          next(int index) const;
     // The point nearest to a world position (earlier on equal distances); -1 without points.
     int          nearest_point(const engine::Vec3& position) const;
+    // The end point of the stretch of the loop nearest to a world position: where a car standing
+    // there drives to next. -1 without points.
+    int          point_ahead(const engine::Vec3& position) const;
     // The total length round the loop.
     float        length() const;
     engine::SceneObject& add_point(const engine::Vec3& position);

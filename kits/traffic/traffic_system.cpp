@@ -77,7 +77,7 @@ TrafficCar& TrafficSystem::make_car(TrafficLane& lane, int number, const engine:
             if (!driver) driver = &o.add<TrafficCar>();
             driver->lane         = on;
             driver->cruise_speed = speed;
-            driver->target_point = lane.nearest_point(toward);
+            driver->target_point = lane.point_ahead(at + (toward - at) * 0.01f);
         },
         at, facing);
     car.set_parent(&object(), true);

@@ -103,9 +103,15 @@ void CarController::drive(double dt) {
     body->set_angular_velocity({spin.x, yaw_rate, spin.z});
 }
 
+float impact_speed(const engine::Contact& contact) {
+    const float n = glm::length(contact.normal);
+    if (n < 1e-4f) return contact.relative_speed();
+    return std::abs(glm::dot(contact.relative_velocity, contact.normal / n));
+}
+
 void CarController::on_collision_enter(const engine::Contact& contact) {
     const int layer = contact.other_body ? contact.other_body->object().layer : contact.other_object.layer;
-    if (!accepts_damage(damage_enabled, contact.contact_count, contact.relative_speed(), layer, damage_filter)) return;
+    if (!accepts_damage(damage_enabled, contact.contact_count, impact_speed(contact), layer, damage_filter)) return;
     apply_damage(contact);
     if (!damage_slot) return;
     auto hook = damage_slot;  // the hook may replace itself
@@ -114,7 +120,7 @@ void CarController::on_collision_enter(const engine::Contact& contact) {
 
 void CarController::apply_damage(const engine::Contact& contact) {
     ++damage_events_;
-    const float amount = contact.relative_speed() * damage_per_speed;
+    const float amount = impact_speed(contact) * damage_per_speed;
     damage             = std::min(damage + amount, max_damage);
     const float depth  = std::min(max_dent, amount * 0.01f);
     dent_parts(contact.point, contact.normal * depth);

@@ -4,9 +4,11 @@
 // drive and the brakes hold the car. A kinematic (parked) body is left alone.
 //
 // Collisions: a contact is accepted as damage when damage is enabled, the contact has at least one
-// point, the relative speed is at least 5 and the other side's layer is in damage_filter. The kit
-// then adds damage, dents the deformable parts near the contact, and calls the damage hook (an
-// app-run slot the game fills in). repair() undoes all damage.
+// point, the relative speed is at least 5 and the other side's layer is in damage_filter. The
+// relative speed is taken along the contact normal (the closing speed of the impact): the car's
+// body rests on the road, so a bump that lands it again at driving speed is no crash. The kit then
+// adds damage, dents the deformable parts near the contact, and calls the damage hook (an app-run
+// slot the game fills in). repair() undoes all damage.
 //
 // The car most recently enabled becomes the player's car: the one the vehicle camera follows and
 // the driving controls drive unless they are told otherwise (the game re-enables a car to hand it
@@ -27,6 +29,8 @@ inline constexpr float kDamageSpeed = 5;  // the least relative speed that damag
 
 // The kit's damage rule.
 bool accepts_damage(bool enabled, int contacts, float relative_speed, int other_layer, engine::LayerMask filter);
+// The closing speed of a contact: the relative velocity along the contact normal.
+float impact_speed(const engine::Contact& contact);
 
 class CarController : public engine::Component {
 public:

@@ -1,0 +1,118 @@
+// Flight only while on and fuelled; guns, missiles and radar against Health.
+#include "engine/physics/box_collider.h"
+#include "engine/physics/ground_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "kits/character/health.h"
+#include "kits/helicopter/flight_controller.h"
+#include "tests/support/fixture.h"
+
+using engine::Vec3;
+using kits::character::Health;
+using kits::helicopter::FlightController;
+
+namespace {
+
+class FlightControllerTest : public testing_support::EngineTest {
+protected:
+    FlightControllerTest() {
+        make("ground").add<engine::GroundCollider>();
+        heli = &make("helicopter");
+        heli->transform.set_position({0, 1, 0});
+        heli->add<engine::RigidBody>().mass           = 800;
+        heli->add<engine::BoxCollider>().size = {2, 2, 6};
+        flight            = &heli->add<FlightController>();
+        flight->use_input = false;
+        run_seconds(0.5);  // settle on the ground
+    }
+    // A target with Health and a collider at `at`.
+    Health& target(Vec3 at) {
+        auto& o = make("target");
+        o.transform.set_position(at);
+        o.add<engine::BoxCollider>().size = {2, 2, 2};
+        return o.add<Health>();
+    }
+    float height() const { return heli->transform.position().y; }
+
+    engine::SceneObject* heli   = nullptr;
+    FlightController*    flight = nullptr;
+};
+
+TEST_F(FlightControllerTest, LiftsOnlyWhileOn) {
+    const float parked = height();
+    flight->lift       = 1;
+    run_seconds(2);
+    EXPECT_NEAR(height(), parked, 0.05f);
+    EXPECT_EQ(flight->fuel, 100);
+
+    flight->set_on(true);
+    run_seconds(2);
+    EXPECT_GT(height(), parked + 5);
+    EXPECT_LT(flight->fuel, 100);
+
+    flight->lift = 0;  // hovers
+    run_seconds(2);
+    const float hover = height();
+    run_seconds(1);
+    EXPECT_NEAR(height(), hover, 0.5f);
+
+    flight->set_on(false);  // falls back to the ground
+    run_seconds(4);
+    EXPECT_NEAR(height(), parked, 0.1f);
+}
+
+TEST_F(FlightControllerTest, EmptyTankGivesNoLift) {
+    flight->fuel = 0;
+    flight->set_on(true);
+    flight->lift = 1;
+    run_seconds(1);
+    EXPECT_LT(height(), 1.1f);
+    EXPECT_FALSE(flight->fire_guns());
+}
+
+TEST_F(FlightControllerTest, PitchFliesForwardAndYawTurns) {
+    flight->set_on(true);
+    flight->lift  = 1;
+    run_seconds(1);
+    flight->lift  = 0;
+    flight->pitch = 1;
+    flight->yaw   = 1;
+    run_seconds(1);
+    EXPECT_GT(heli->transform.position().z, 3);
+    const Vec3 f = heli->transform.forward();
+    EXPECT_GT(f.x, 0.5f);  // about 70 degrees to the right
+}
+
+TEST_F(FlightControllerTest, GunsAndMissilesDamageWhatTheyHit) {
+    flight->set_on(true);
+    Health& ahead = target({0, 1, 30});
+    EXPECT_TRUE(flight->fire_guns());
+    EXPECT_FALSE(flight->fire_guns());  // too soon
+    EXPECT_EQ(ahead.health, 80);
+
+    Health& beside = target({3, 1, 30});
+    EXPECT_TRUE(flight->fire_missile());
+    EXPECT_EQ(flight->missiles_left(), 7);
+    run_seconds(1.5);
+    EXPECT_TRUE(ahead.dead);
+    EXPECT_TRUE(beside.dead);  // within the blast
+    EXPECT_EQ(engine().find_object("Missile"), nullptr);
+
+    flight->missiles = 0;
+    EXPECT_FALSE(flight->fire_missile());
+}
+
+TEST_F(FlightControllerTest, RadarListsLiveHealthWithinRangeNearestFirst) {
+    heli->add<Health>();  // its own is never listed
+    Health& far   = target({0, 1, 150});
+    Health& near  = target({0, 1, 40});
+    Health& dead  = target({10, 1, 10});
+    target({0, 1, 260});  // out of range
+    dead.take_damage(1000);
+    run_frames(1);
+    const auto seen = flight->contacts();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].get(), &near.object());
+    EXPECT_EQ(seen[1].get(), &far.object());
+}
+
+}  // namespace
