@@ -1,0 +1,32 @@
+#pragma once
+// The root of a user-interface tree. Its rect covers the screen: the screen size scaled down to
+// the reference resolution (by width, by height or between the two). Canvases are drawn in
+// ascending sort order, those of equal order in the order they were enabled; inside a canvas,
+// later objects in the hierarchy are on top. A canvas below another canvas is part of that one.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    Vec2  reference_resolution{1280, 720};  // the units of the canvas's rects
+    float match_width_or_height = 0.5f;     // 0 scales by width, 1 by height, between blends
+    int   sort_order            = 0;        // higher is drawn later, on top
+
+    void on_enable() override;
+    void on_disable() override;
+
+    // Screen pixels per canvas unit.
+    float scale_factor() const;
+    // The canvas's size in its own units.
+    Vec2  size() const;
+    // True when no live canvas sits above this one.
+    bool  is_root() const;
+    unsigned long long enable_order() const { return enable_order_; }
+
+private:
+    unsigned long long enable_order_ = 0;
+};
+
+}  // namespace engine

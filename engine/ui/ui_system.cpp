@@ -1,0 +1,205 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text_input.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+UiSystem::UiSystem() : font_(std::make_unique<Font>()) {}
+
+void UiSystem::set_screen_size(const Vec2& size) {
+    if (!(size.x >= 1 && size.y >= 1)) {
+        log_error("UI screen size " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                  " refused; it stays " + std::to_string(screen_size_.x) + "x" + std::to_string(screen_size_.y));
+        return;
+    }
+    screen_size_ = size;
+}
+
+void UiSystem::set_pointer_source(std::function<std::vector<PointerSample>()> source) {
+    pointer_source_ = std::move(source);
+}
+
+void UiSystem::add_canvas(Canvas& canvas) {
+    remove_canvas(canvas);
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::remove_canvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+// ---------------------------------------------------------------- draw order
+
+namespace {
+
+struct Walk {
+    std::vector<Graphic*>& out;
+
+    void visit(SceneObject& o) {
+        if (!o.active_self()) return;
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_live()) out.push_back(g);
+        for (auto& child : o.children()) visit(*child);
+    }
+};
+
+}  // namespace
+
+std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
+    std::vector<Canvas*> roots;
+    for (const Ref<Canvas>& c : canvases_)
+        if (c && c->is_live() && c->is_root()) roots.push_back(c.get());
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sort_order != b->sort_order ? a->sort_order < b->sort_order : a->enable_order() < b->enable_order();
+    });
+    std::vector<Graphic*> out;
+    for (Canvas* c : roots) Walk{out}.visit(c->object());
+    return out;
+}
+
+Graphic* UiSystem::target_at(const Vec2& screen_point) const {
+    const std::vector<Graphic*> order = graphics_in_draw_order();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->takes_pointer() && (*it)->rect()->screen_box().contains(screen_point)) return *it;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- text entry
+
+void UiSystem::focus(TextInput* input) {
+    if (focused_.get() == input) return;
+    Ref<TextInput> previous = focused_;
+    focused_                = Ref<TextInput>(input);
+    if (previous) previous->edit_ended();
+}
+
+void UiSystem::type_text(std::string_view utf8) {
+    if (focused_) focused_->type(utf8);
+}
+
+void UiSystem::erase_back() {
+    if (focused_) focused_->erase_back();
+}
+
+void UiSystem::submit() { focus(nullptr); }
+
+// ---------------------------------------------------------------- pointer dispatch
+
+void UiSystem::input_step() {
+    std::vector<PointerSample> samples;
+    if (pointer_source_) samples = pointer_source_();
+    for (PointerTrack& t : tracks_) t.seen = false;
+    for (const PointerSample& s : samples) dispatch(s);
+    for (PointerTrack& t : tracks_)
+        if (!t.seen) drop(t);
+    std::erase_if(tracks_, [](const PointerTrack& t) { return !t.seen; });
+}
+
+UiSystem::PointerTrack& UiSystem::track_of(int id) {
+    for (PointerTrack& t : tracks_)
+        if (t.id == id) return t;
+    PointerTrack& t = tracks_.emplace_back();
+    t.id            = id;
+    return t;
+}
+
+void UiSystem::dispatch(const PointerSample& s) {
+    PointerTrack& track = track_of(s.id);
+    track.seen          = true;
+    Graphic*     hit    = target_at(s.position);
+    SceneObject* hit_object = hit ? &hit->object() : nullptr;
+    update_hover(track, hit_object, s);
+    // Both edges in one frame: held afterwards means it went up, then down again.
+    const bool up_first = s.pressed && s.released && s.held;
+    if (up_first) release(track, hit_object, s);
+    if (s.pressed) press(track, hit_object, s);
+    if (s.held && !s.pressed && track.pressed && s.position != track.last_position) {
+        drag(track.pressed.get(), s);
+    }
+    if (s.released && !up_first) release(track, hit_object, s);
+    track.last_position = s.position;
+}
+
+void UiSystem::update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s) {
+    SceneObject* target = receiver_object(hit_object, PointerEventKind::enter);
+    if (track.hovered.get() == target) return;
+    if (track.hovered) send(track.hovered.get(), PointerEventKind::exit, s);
+    track.hovered = Ref<SceneObject>(target);
+    if (target) send(target, PointerEventKind::enter, s);
+}
+
+void UiSystem::press(PointerTrack& track, SceneObject* hit_object, const PointerSample& s) {
+    SceneObject* down_target = receiver_object(hit_object, PointerEventKind::down);
+    if (focused_ && down_target != &focused_->object()) focus(nullptr);
+    track.pressed      = Ref<SceneObject>(down_target);
+    track.click_target = Ref<SceneObject>(receiver_object(hit_object, PointerEventKind::click));
+    if (down_target) send(down_target, PointerEventKind::down, s);
+}
+
+void UiSystem::release(PointerTrack& track, SceneObject* hit_object, const PointerSample& s) {
+    if (track.pressed) send(track.pressed.get(), PointerEventKind::up, s);
+    SceneObject* click_target = receiver_object(hit_object, PointerEventKind::click);
+    if (click_target && track.click_target.get() == click_target) send(click_target, PointerEventKind::click, s);
+    track.pressed.reset();
+    track.click_target.reset();
+}
+
+// A pointer that is gone (a touch that ended without a release, a lost mouse) leaves what it
+// hovered and lifts from what it pressed, without a click.
+void UiSystem::drop(PointerTrack& track) {
+    const PointerSample s{track.id, track.last_position, false, false, true};
+    if (track.hovered) send(track.hovered.get(), PointerEventKind::exit, s);
+    if (track.pressed) send(track.pressed.get(), PointerEventKind::up, s);
+}
+
+SceneObject* UiSystem::receiver_object(SceneObject* from, PointerEventKind kind) {
+    for (SceneObject* o = from; o; o = o->parent())
+        if (!receivers_on(*o, kind).empty()) return o;
+    return nullptr;
+}
+
+std::vector<Ref<PointerReceiver>> UiSystem::receivers_on(SceneObject& o, PointerEventKind kind) {
+    std::vector<Ref<PointerReceiver>> out;
+    for (auto& c : o.components())
+        if (auto* r = dynamic_cast<PointerReceiver*>(c.get()); r && r->is_live() && r->handles(kind)) out.emplace_back(r);
+    return out;
+}
+
+// Receivers are gathered first: a listener may add components or destroy the receiver.
+void UiSystem::send(SceneObject* to, PointerEventKind kind, const PointerSample& s) {
+    const PointerEvent e{kind, s.id, s.position};
+    for (auto& r : receivers_on(*to, kind))
+        if (r && r->is_live())
+            r->engine().guarded(r->describe() + " " + std::string(pointer_event_name(kind)), [&] { r->on_pointer(e); });
+}
+
+void UiSystem::drag(SceneObject* pressed, const PointerSample& s) {
+    const PointerEvent e{PointerEventKind::down, s.id, s.position};
+    for (auto& r : receivers_on(*pressed, PointerEventKind::down))
+        if (r && r->is_live()) r->engine().guarded(r->describe() + " drag", [&] { r->on_drag(e); });
+}
+
+// ---------------------------------------------------------------- service
+
+UiSystem& ui(Engine& engine) {
+    if (!engine.service<UiSystem>()) install_ui(engine);
+    return *engine.service<UiSystem>();
+}
+
+UiSystem& ui() { return ui(Engine::current()); }
+
+void install_ui(Engine& engine) {
+    if (engine.service<UiSystem>()) return;
+    auto system = std::make_shared<UiSystem>();
+    engine.set_service(system);
+    engine.add_system(*system);
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// The user-interface service of one app run: the screen size, the UI font, the live canvases,
+// the draw order, and the pointer dispatch in step 4 of the frame.
+//
+// Dispatch, per pointer (the mouse and each touch), each frame:
+//   1. the hit is the topmost live raycast-target graphic whose screen box holds the pointer;
+//   2. enter/exit go to the nearest enter receiver above the hit when it changes;
+//   3. a press sends down to the nearest down receiver and remembers the nearest click receiver;
+//      a press anywhere ends the editing of a focused text input that was not pressed;
+//   4. while held, the pressed receiver gets drags when the pointer moves;
+//   5. a release sends up to the pressed receiver, and click when the click receiver under the
+//      pointer is the remembered one.
+// A hit graphic with no receiver above it swallows the press (a backdrop blocks what is below).
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/font.h"
+#include "engine/ui/pointer_receiver.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class TextInput;
+
+// One pointer's state this frame, as the input service reports it.
+struct PointerSample {
+    int  id = -1;              // -1 the mouse, otherwise a touch id
+    Vec2 position{0, 0};       // screen pixels, origin bottom left
+    bool held     = false;
+    bool pressed  = false;     // went down this frame
+    bool released = false;     // went up this frame
+};
+
+class UiSystem : public FrameSystem {
+public:
+    static constexpr Vec2 kHeadlessScreen{1280, 720};
+
+    UiSystem();
+
+    Vec2 screen_size() const { return screen_size_; }
+    // The platform reports the window's size; sizes below one pixel are refused with an error.
+    void set_screen_size(const Vec2& size);
+
+    const Font& font() const { return *font_; }
+
+    // Where the pointers come from (the input service installs itself here).
+    void set_pointer_source(std::function<std::vector<PointerSample>()> source);
+
+    // Canvases register while enabled.
+    void add_canvas(Canvas& canvas);
+    void remove_canvas(Canvas& canvas);
+    unsigned long long next_enable_order() { return ++enable_counter_; }
+
+    // Live graphics of every root canvas, bottom first.
+    std::vector<Graphic*> graphics_in_draw_order() const;
+    // The topmost graphic taking the pointer at a screen point, or null.
+    Graphic* target_at(const Vec2& screen_point) const;
+
+    // Text entry: the focused input receives typed text; the platform forwards its text events.
+    TextInput* focused_input() const { return focused_.get(); }
+    void       focus(TextInput* input);   // ends the editing of the previous one
+    void       type_text(std::string_view utf8);
+    void       erase_back();
+    void       submit();                  // ends the editing of the focused input
+
+    void input_step() override;
+
+private:
+    struct PointerTrack {
+        int                 id = -1;
+        Ref<SceneObject>    hovered;
+        Ref<SceneObject>    pressed;       // received down
+        Ref<SceneObject>    click_target;  // click receiver at the press
+        Vec2                last_position{0, 0};
+        bool                seen = false;
+    };
+
+    void          dispatch(const PointerSample& sample);
+    void          update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
+    void          press(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
+    void          release(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
+    void          drop(PointerTrack& track);
+    PointerTrack& track_of(int id);
+
+    static SceneObject* receiver_object(SceneObject* from, PointerEventKind kind);
+    static std::vector<Ref<PointerReceiver>> receivers_on(SceneObject& o, PointerEventKind kind);
+    static void         send(SceneObject* to, PointerEventKind kind, const PointerSample& s);
+    static void         drag(SceneObject* pressed, const PointerSample& s);
+
+    Vec2                                        screen_size_ = kHeadlessScreen;
+    std::unique_ptr<Font>                       font_;
+    std::function<std::vector<PointerSample>()> pointer_source_;
+    std::vector<Ref<Canvas>>                    canvases_;
+    unsigned long long                          enable_counter_ = 0;
+    Ref<TextInput>                              focused_;
+    std::vector<PointerTrack>                   tracks_;
+};
+
+UiSystem& ui();
+UiSystem& ui(Engine& engine);
+void      install_ui(Engine& engine);
+
+}  // namespace engine
