@@ -159,9 +159,14 @@ void ConsentInformation::set_status(ConsentStatus status) {
     store_status(status);
 }
 
-void ConsentInformation::store_status(ConsentStatus status) { store(engine_).set_int(kStatusKey, static_cast<int>(status)); }
+// The SDK's own storage is written through at once, as a real SDK's is: a killed app keeps it.
+void ConsentInformation::store_status(ConsentStatus status) {
+    auto& p = store(engine_);
+    if (p.has_key(kStatusKey) && p.get_int(kStatusKey, -1) == static_cast<int>(status)) return;
+    p.set_int(kStatusKey, static_cast<int>(status));
+    p.flush();
+}
 
-// The answer is the player's choice: it is flushed at once so that a killed app keeps it.
 void ConsentInformation::store_answer(bool yes) {
     auto& p = store(engine_);
     p.set_int(kAnswerKey, yes ? 1 : 0);

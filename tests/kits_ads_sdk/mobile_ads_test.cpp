@@ -1,0 +1,66 @@
+// Start-up: initialisation with and without a status, request configuration, app states.
+#include "tests/kits_ads_sdk/ads_fixture.h"
+
+using namespace kits::ads_sdk;
+using ads_testing::AdsTest;
+
+TEST_F(AdsTest, InitialisationCompletesOnceWithAStatusOrWithNone) {
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "failing" : "working");
+        restart_with_sdk();
+        network().change_settings([&](NetworkSettings& s) { s.fail_init = fail; });
+        int  calls  = 0;
+        bool status = false;
+        MobileAds::current().initialize([&](const InitStatus* s) {
+            ++calls;
+            status = s != nullptr;
+            if (s) {
+                ASSERT_TRUE(s->adapters.count("simulated"));
+                EXPECT_EQ(s->adapters.at("simulated").state, AdapterState::Ready);
+            }
+        });
+        engine().run_real_seconds(2.0);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(status, !fail);
+        EXPECT_EQ(MobileAds::current().initialized(), !fail);
+        auto history = network().take_history();
+        ASSERT_EQ(history.size(), 2u);
+        EXPECT_EQ(history[1]["kind"], "init");
+        EXPECT_EQ(history[1]["ok"], !fail);
+    }
+}
+
+TEST_F(AdsTest, RequestConfigurationIsKept) {
+    RequestConfiguration c;
+    c.child_directed       = true;
+    c.under_age_of_consent = true;
+    MobileAds::current().set_request_configuration(c);
+    EXPECT_TRUE(MobileAds::current().request_configuration().child_directed);
+    EXPECT_TRUE(MobileAds::current().request_configuration().under_age_of_consent);
+    EXPECT_TRUE(MobileAds::current().request_configuration().publisher_first_party_id);
+}
+
+TEST_F(AdsTest, AppStatesFollowTheEnginesAppFocus) {
+    std::vector<AppState> states;
+    int id = MobileAds::current().on_app_state_changed.add([&](AppState s) { states.push_back(s); });
+    engine().app_focus().report(false);
+    engine().app_focus().report(true);
+    EXPECT_TRUE(states.empty());  // delivered like every ad event: at the next frame
+    run_frames(1);
+    EXPECT_EQ(states, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+    MobileAds::current().on_app_state_changed.remove(id);
+    engine().app_focus().report(false);
+    run_frames(1);
+    EXPECT_EQ(states.size(), 2u);
+}
+
+TEST_F(AdsTest, ConsoleSettersClampTheirValues) {
+    network().set_fill_rate(7);
+    network().set_latency(-1);
+    network().set_ad_duration(-3);
+    EXPECT_EQ(network().settings().fill_rate, 1.0);
+    EXPECT_EQ(network().settings().latency, 0.0);
+    EXPECT_EQ(network().settings().ad_duration, 0.0);
+    network().set_fill_rate(-0.5);
+    EXPECT_EQ(network().settings().fill_rate, 0.0);
+}
