@@ -1,0 +1,193 @@
+// The dependency check's status and threads, events in the history and the event file, dropped
+// events, concurrent logging, and a crash report written by a child process.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/store/preferences.h"
+#include "kits/analytics_sdk/analytics_sdk.h"
+#include "tests/support/fixture.h"
+
+using namespace kits::analytics_sdk;
+
+namespace {
+
+class AnalyticsTest : public testing_support::EngineTest {
+protected:
+    AnalyticsTest() { install(engine()); }
+    Analytics& analytics() { return Analytics::current(); }
+
+    std::vector<nlohmann::json> file_lines() {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(analytics().event_file());
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+};
+
+std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST_F(AnalyticsTest, DependencyCheckReportsTheSetStatusOnAWorkerThread) {
+    for (auto status : {DependencyStatus::Available, DependencyStatus::UnavailableMissing, DependencyStatus::UnavailableOther}) {
+        SCOPED_TRACE(status_name(status));
+        analytics().set_reported_status(status);
+        std::optional<DependencyStatus> got;
+        std::thread::id where;
+        analytics().check_dependencies([&](DependencyStatus s) {
+            got   = s;
+            where = std::this_thread::get_id();
+        });
+        analytics().wait_for_checks();
+        EXPECT_EQ(got, status);
+        EXPECT_NE(where, std::this_thread::get_id());
+    }
+    EXPECT_STREQ(status_name(DependencyStatus::UnavailableOther), "UnavailableOther");
+    EXPECT_EQ(static_cast<int>(DependencyStatus::UnavailableOther), 7);
+    EXPECT_STREQ(status_name(static_cast<DependencyStatus>(42)), "UnavailableOther");
+}
+
+TEST_F(AnalyticsTest, MainThreadContinuationRunsAtTheNextFrame) {
+    struct Case {
+        Analytics::ContinueOn where;
+        bool                  forced_by_setting;
+    };
+    for (const Case c : {Case{Analytics::ContinueOn::main_thread, false}, Case{Analytics::ContinueOn::worker_thread, true}}) {
+        analytics().set_continuations_on_main(c.forced_by_setting);
+        std::atomic<bool> ran{false};
+        std::thread::id   where;
+        analytics().check_dependencies(
+            [&](DependencyStatus) {
+                where = std::this_thread::get_id();
+                ran   = true;
+            },
+            c.where);
+        analytics().wait_for_checks();
+        EXPECT_FALSE(ran);
+        run_frames(1);
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(where, std::this_thread::get_id());
+    }
+}
+
+TEST_F(AnalyticsTest, EventsGoToTheHistoryAndTheEventFile) {
+    EXPECT_FALSE(analytics().has_default_app());
+    analytics().log_event("Game_Started");
+    EXPECT_TRUE(analytics().has_default_app());  // made implicitly, as a real SDK does
+    analytics().log_event("adValue.CurrencyCode = USD", ", adValue.Value = 750", ", Formate = Rewarded video");
+    analytics().log_event("group", {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    analytics().log_event("empty group", std::vector<Parameter>{});
+
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"name": "Game_Started", "params": {}},
+        {"name": "adValue.CurrencyCode = USD", "params": {", adValue.Value = 750": ", Formate = Rewarded video"}},
+        {"name": "group", "params": {"a": "1", "b": "2", "c": "3"}},
+        {"name": "empty group", "params": {}}
+    ])");
+    EXPECT_EQ(analytics().take_history(), expected);
+    EXPECT_TRUE(analytics().take_history().empty());
+
+    auto lines = file_lines();
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]["name"], expected[i]["name"]);
+        EXPECT_EQ(lines[i]["params"], expected[i]["params"]);
+        EXPECT_TRUE(lines[i]["time"].is_number_integer());
+    }
+}
+
+TEST_F(AnalyticsTest, EventsAreDroppedWhileCollectionIsOffOrTheSdkIsUnavailable) {
+    analytics().set_collection_enabled(false);
+    analytics().log_event("while off");
+    analytics().set_collection_enabled(true);
+    analytics().set_reported_status(DependencyStatus::UnavailableBroken);
+    analytics().log_event("while unavailable");
+    analytics().set_reported_status(DependencyStatus::Available);
+    analytics().log_event("");
+    analytics().log_event("kept");
+    auto history = analytics().history();
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(history[0]["name"], "kept");
+    EXPECT_EQ(file_lines().size(), 1u);
+    EXPECT_TRUE(logged("an event without a name", engine::LogLevel::warning));
+}
+
+TEST_F(AnalyticsTest, SettingsOfTheHandlersStartUpAreKept) {
+    analytics().set_user_property("sign_up_method", "Google");
+    analytics().set_session_timeout(std::chrono::minutes(30));
+    EXPECT_EQ(analytics().user_property("sign_up_method"), "Google");
+    EXPECT_EQ(analytics().user_property("other"), std::nullopt);
+    EXPECT_EQ(analytics().session_timeout(), std::chrono::minutes(30));
+    EXPECT_EQ(analytics().default_app().name(), App::kDefaultName);
+}
+
+TEST_F(AnalyticsTest, ConcurrentEventsAndBadTextKeepEveryLineWhole) {
+    constexpr int kThreads = 4, kEach = 50;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kEach; ++i) analytics().log_event("e", "thread", std::to_string(t));
+        });
+    for (auto& t : threads) t.join();
+    analytics().log_event("bad text", "value", std::string("\xff\xfe broken"));
+    auto lines = file_lines();  // every line parses
+    EXPECT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kEach + 1));
+    EXPECT_EQ(analytics().history().size(), lines.size());
+}
+
+TEST_F(AnalyticsTest, UncaughtExceptionInAChildProcessLeavesAFatalReportWithoutPlayerData) {
+    const std::string player_name = "Zed Quarterback";
+    engine::prefs().set_string("PlayerName", player_name);
+    analytics().set_user_property("nickname", player_name);
+    analytics().log_event("profile", "name", player_name);
+    const auto folder = CrashReporter::current().report_folder();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        CrashReporter::current().set_report_uncaught_exceptions_as_fatal(true);
+        std::thread([] { throw std::out_of_range("slot 9 is past the end"); }).join();
+        ::_exit(0);  // not reached: the exception ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+
+    ASSERT_TRUE(std::filesystem::is_directory(folder));
+    std::vector<std::filesystem::path> reports;
+    for (auto& entry : std::filesystem::directory_iterator(folder)) reports.push_back(entry.path());
+    ASSERT_EQ(reports.size(), 1u);
+    const std::string text = read_all(reports[0]);
+    auto report = nlohmann::json::parse(text);
+    EXPECT_EQ(report["fatal"], true);
+    EXPECT_EQ(report["type"], "std::out_of_range");
+    EXPECT_EQ(report["message"], "slot 9 is past the end");
+    EXPECT_FALSE(report["stack"].empty());
+    EXPECT_EQ(text.find(player_name), std::string::npos);
+    EXPECT_EQ(text.find("nickname"), std::string::npos);
+}
+
+TEST_F(AnalyticsTest, TerminateHandlerIsInstalledOnlyWhenAsked) {
+    const auto before = std::get_terminate();
+    auto& reporter = CrashReporter::current();
+    EXPECT_FALSE(reporter.reports_uncaught_exceptions_as_fatal());
+    EXPECT_EQ(std::get_terminate(), before);
+    reporter.set_report_uncaught_exceptions_as_fatal(true);
+    EXPECT_NE(std::get_terminate(), before);
+    reporter.set_report_uncaught_exceptions_as_fatal(false);
+    EXPECT_EQ(std::get_terminate(), before);
+    reporter.set_report_uncaught_exceptions_as_fatal(true);
+    restart();  // the reporter of the ended run puts the previous handler back
+    EXPECT_EQ(std::get_terminate(), before);
+}
