@@ -1,5 +1,6 @@
 #include "game/city/life/person_ai.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -106,13 +107,22 @@ float PersonAI::obstacle_distance(const engine::Vec3& direction, float max_dista
     return -1;
 }
 
+// The side step aims at a fixed point: `sidewaysDistance` to the right of where the step began
+// (the right taken then), or half a unit short of an obstacle in the way, whichever is nearer.
+// Each frame covers `sidewaysSpeed` x frame time of the remaining way, so the step settles there.
 void PersonAI::MoveSideways() {
     if (!can_move()) return;
-    const engine::Vec3 position  = transform().position();
-    const engine::Vec3 direction = sideways_direction();
-    const float        hit       = obstacle_distance(direction, sidewaysDistance);
-    const float        reach     = hit < 0 ? sidewaysDistance : hit - kObstacleGap;
-    const engine::Vec3 target    = position + direction * reach;
+    const engine::Vec3 position = transform().position();
+    if (!side_step_started_) {
+        side_step_started_   = true;
+        side_step_origin_    = position;
+        side_step_direction_ = sideways_direction();
+    }
+    const engine::Vec3 direction = side_step_direction_;
+    const float remaining = glm::dot(side_step_origin_ + direction * sidewaysDistance - position, direction);
+    const float hit       = obstacle_distance(direction, sidewaysDistance);
+    const float reach     = hit < 0 ? remaining : std::min(remaining, hit - kObstacleGap);
+    const engine::Vec3 target = position + direction * reach;
     rb->move_position(engine::lerp(position, target, engine::clamp01(sidewaysSpeed * float(engine::delta_time()))));
 }
 
@@ -126,7 +136,8 @@ void PersonAI::on_trigger_enter(engine::Collider& other) {
 
 void PersonAI::on_trigger_exit(engine::Collider& other) {
     if (!is_player(other.object())) return;
-    isPlayerInFront = false;
+    isPlayerInFront    = false;
+    side_step_started_ = false;
 }
 
 void PersonAI::on_collision_enter(const engine::Contact& contact) {

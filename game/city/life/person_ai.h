@@ -31,6 +31,9 @@ private:
     bool                             isPlayerInFront      = false;
     engine::Ref<engine::RigidBody>   rb;                        // the pedestrian's own body
     bool                             stopWalking          = false;  // knocked over: no more walking
+    bool                             side_step_started_   = false;  // the side step's start is taken
+    engine::Vec3                     side_step_origin_{0};           // where the side step began
+    engine::Vec3                     side_step_direction_{0};        // the pedestrian's right then
 
 public:
     void on_start() override;
@@ -46,7 +49,7 @@ public:
     void RotateTowardsWaypoint();
     void UpdateWaypointIndex();
 
-    // The horizontal direction of the side step: the pedestrian's own right.
+    // The horizontal direction of a side step: the pedestrian's own right.
     engine::Vec3 sideways_direction() const;
 
     // State, for the scene tools and tests.
