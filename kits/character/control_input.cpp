@@ -1,10 +1,11 @@
 #include "kits/character/control_input.h"
 
+#include "engine/platform/input.h"
+
 namespace kits::character {
 
-// Until the platform's input service lands, nothing is pressed.
-float input_axis(std::string_view) { return 0; }
-bool  input_key_held(std::string_view) { return false; }
-bool  input_key_pressed(std::string_view) { return false; }
+float input_axis(std::string_view name) { return engine::input().axis(name); }
+bool  input_key_held(std::string_view key) { return engine::input().key_held(key); }
+bool  input_key_pressed(std::string_view key) { return engine::input().key_pressed(key); }
 
 }  // namespace kits::character

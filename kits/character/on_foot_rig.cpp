@@ -30,6 +30,10 @@ bool belongs_to(const engine::Collider& collider, const engine::SceneObject& bod
 
 void OnFootRig::on_enable() { snap_camera(); }
 
+void OnFootRig::on_disable() {
+    if (body) halt_on_ground(*body);
+}
+
 void OnFootRig::on_update() {
     if (!body || !body->active_in_hierarchy()) return;
     auto* ride = body->get<RideAction>();

@@ -24,6 +24,7 @@ public:
     float camera_follow   = 8;      // how fast the camera catches up (per second); 0 snaps
 
     void on_enable() override;
+    void on_disable() override;  // the body stops where it is
     void on_update() override;
     void on_late_update() override;
 

@@ -2,6 +2,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/input.h"
 #include "kits/character/on_foot_rig.h"
 #include "tests/support/fixture.h"
 
@@ -69,6 +70,20 @@ TEST_F(OnFootRigTest, CameraSitsBehindTheBodyAndLooksAtIt) {
     EXPECT_LT(engine::distance(camera->transform.position(), expected), 0.1f);
     const Vec3 to_body = glm::normalize(body->transform.position() - camera->transform.position());
     EXPECT_GT(glm::dot(camera->transform.forward(), to_body), 0.95f);
+}
+
+TEST_F(OnFootRigTest, ReadsTheKeysOnlyWhileItsObjectIsActive) {
+    engine::input().press_key("w");
+    engine::input().press_key("space");
+    run_seconds(0.3);
+    EXPECT_EQ(rig->jumps(), 1);  // "space" went down in one frame only
+    EXPECT_GT(body->transform.position().z, 0.4f);
+
+    rig->object().set_active(false);  // in a cut-scene: the body stops where it is
+    const float z = body->transform.position().z;
+    run_seconds(1);
+    EXPECT_NEAR(body->transform.position().z, z, 0.1f);
+    engine::input().release_key("w");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/input.h"
 #include "kits/character/ride_action.h"
 #include "kits/character/rideable.h"
 #include "tests/support/fixture.h"
@@ -98,6 +99,23 @@ TEST_F(RideActionTest, NearestRideableIsOfferedOnlyWithinReach) {
     EXPECT_EQ(action->nearest_rideable(), ride);  // 2 away, reach 2.5
     body->transform.set_position({0, 1, 0});
     EXPECT_EQ(action->nearest_rideable(), nullptr);
+}
+
+TEST_F(RideActionTest, KeyMountsTheNearestBikeRidesItAndLeaves) {
+    action->use_input = true;
+    ride->use_input   = true;
+    engine::input().press_key("f");
+    run_frames(1);
+    engine::input().release_key("f");
+    ASSERT_TRUE(action->riding());
+    engine::input().press_key("w");
+    run_seconds(1);
+    engine::input().release_key("w");
+    EXPECT_GT(ride->speed(), 2);
+    engine::input().press_key("f");
+    run_frames(1);
+    EXPECT_FALSE(action->riding());
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 }  // namespace
