@@ -11,6 +11,7 @@
 
 namespace engine {
 class Button;
+class EventTrigger;
 class SceneObject;
 class Text;
 class UiRect;
@@ -66,4 +67,9 @@ private:
     engine::Routine ShowAndHideAlert(float displayTime);
     void show_title_box(const std::string& title);
     void size_message_box();
+    engine::EventTrigger* live_close_trigger() const;
+
+    // The trigger removed by UnregisterCloseEvent lingers until the end of the frame; a
+    // RegisterCloseEvent in the same frame must not add its entry to it.
+    engine::Ref<engine::EventTrigger> discarded_trigger_;
 };
