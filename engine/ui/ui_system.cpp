@@ -39,35 +39,47 @@ void UiSystem::remove_canvas(Canvas& canvas) {
 
 namespace {
 
+// Depth-first over a root canvas, placing each rect once from its parent's placement.
 struct Walk {
-    std::vector<Graphic*>& out;
+    float                  scale_factor;
+    std::vector<DrawItem>& out;
 
-    void visit(SceneObject& o) {
+    void visit(SceneObject& o, const RectPlacement& parent) {
         if (!o.active_self()) return;
+        const UiRect*       r     = o.get<UiRect>();
+        const RectPlacement here  = r ? r->placement_in(parent) : parent;
+        const UiBox         box   = here.box();
         for (auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_live()) out.push_back(g);
-        for (auto& child : o.children()) visit(*child);
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_live())
+                out.push_back({g, r != nullptr, {box.min * scale_factor, box.size * scale_factor}});
+        for (auto& child : o.children()) visit(*child, here);
     }
 };
 
 }  // namespace
 
-std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
+std::vector<DrawItem> UiSystem::draw_list() const {
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& c : canvases_)
         if (c && c->is_live() && c->is_root()) roots.push_back(c.get());
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sort_order != b->sort_order ? a->sort_order < b->sort_order : a->enable_order() < b->enable_order();
     });
+    std::vector<DrawItem> out;
+    for (Canvas* c : roots) Walk{c->scale_factor(), out}.visit(c->object(), {c->size(), {0, 0}, {1, 1}});
+    return out;
+}
+
+std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
     std::vector<Graphic*> out;
-    for (Canvas* c : roots) Walk{out}.visit(c->object());
+    for (const DrawItem& item : draw_list()) out.push_back(item.graphic);
     return out;
 }
 
 Graphic* UiSystem::target_at(const Vec2& screen_point) const {
-    const std::vector<Graphic*> order = graphics_in_draw_order();
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if ((*it)->takes_pointer() && (*it)->rect()->screen_box().contains(screen_point)) return *it;
+    const std::vector<DrawItem> items = draw_list();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->on_rect && it->graphic->raycast_target && it->screen_box.contains(screen_point)) return it->graphic;
     return nullptr;
 }
 

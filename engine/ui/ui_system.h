@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/font.h"
 #include "engine/ui/pointer_receiver.h"
+#include "engine/ui/ui_rect.h"
 
 namespace engine {
 
@@ -33,6 +34,13 @@ struct PointerSample {
     bool held     = false;
     bool pressed  = false;     // went down this frame
     bool released = false;     // went up this frame
+};
+
+// A graphic in draw order with its box on the screen.
+struct DrawItem {
+    Graphic* graphic = nullptr;
+    bool     on_rect = false;   // graphics without a rect are drawn nowhere and take no pointer
+    UiBox    screen_box;
 };
 
 class UiSystem : public FrameSystem {
@@ -56,6 +64,7 @@ public:
     unsigned long long next_enable_order() { return ++enable_counter_; }
 
     // Live graphics of every root canvas, bottom first.
+    std::vector<DrawItem> draw_list() const;
     std::vector<Graphic*> graphics_in_draw_order() const;
     // The topmost graphic taking the pointer at a screen point, or null.
     Graphic* target_at(const Vec2& screen_point) const;
