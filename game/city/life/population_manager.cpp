@@ -53,12 +53,28 @@ void PopulationManager::CustomUpdate() {
 }
 
 float PopulationManager::angle_to_front(const engine::Vec3& point) const {
-    const glm::dvec3 forward(player->transform.forward());
-    const glm::dvec3 to_point(point - player->transform.position());
+    const glm::dvec3 forward(pass_forward_);
+    const glm::dvec3 to_point(point - pass_centre_);
     const double     lengths = glm::length(forward) * glm::length(to_point);
     if (lengths < 1e-12) return 0;
     const double c = std::clamp(glm::dot(forward, to_point) / lengths, -1.0, 1.0);
     return static_cast<float>(glm::degrees(std::acos(c)));
+}
+
+void PopulationManager::take_player_placement() {
+    pass_centre_  = player->transform.position();
+    pass_forward_ = player->transform.forward();
+}
+
+engine::Vec3 PopulationManager::waypoint_position(const engine::SceneObject& waypoint) {
+    // Waypoints of a path share their parent: its world matrix is worked out once per pass.
+    const engine::SceneObject* parent = waypoint.parent();
+    if (!parent) return waypoint.transform.local_position();
+    if (parent != cached_parent_) {
+        cached_parent_        = parent;
+        cached_parent_matrix_ = parent->transform.world_matrix();
+    }
+    return engine::Vec3(cached_parent_matrix_ * engine::Vec4(waypoint.transform.local_position(), 1.0f));
 }
 
 bool PopulationManager::waypoint_ready(const engine::SceneObject* waypoint, double now) const {
@@ -73,9 +89,9 @@ const double* PopulationManager::waypoint_ready_time(const engine::SceneObject* 
     return it == waypointTimers.end() ? nullptr : &it->second.ready_at;
 }
 
-bool PopulationManager::may_spawn_at(const engine::SceneObject& waypoint, double now) const {
-    const engine::Vec3 position = waypoint.transform.position();
-    const float        d        = engine::distance(position, player->transform.position());
+bool PopulationManager::may_spawn_at(const engine::SceneObject& waypoint, const engine::Vec3& position,
+                                     double now) const {
+    const float d = engine::distance(position, pass_centre_);
     if (d < minSpawnDistance || d > spawnRadius) return false;
     if (static_cast<int>(people.size()) >= maxPeople) return false;
     if (!waypoint_ready(&waypoint, now)) return false;
@@ -89,17 +105,21 @@ void PopulationManager::PopulateNearPlayer() {
         return;
     }
     const double now = engine::scaled_time();
+    take_player_placement();
+    cached_parent_ = nullptr;
     for (const auto& path : paths) {
         if (!path) continue;
         // Index by index: a spawn never changes a path's list, but stays safe if it did.
         for (std::size_t i = 0; i < path->waypoints.size(); ++i) {
             engine::SceneObject* waypoint = path->waypoints[i].get();
-            if (waypoint && may_spawn_at(*waypoint, now)) spawn_at(*waypoint, now);
+            if (!waypoint) continue;
+            const engine::Vec3 position = waypoint_position(*waypoint);
+            if (may_spawn_at(*waypoint, position, now)) spawn_at(*waypoint, position, now);
         }
     }
 }
 
-void PopulationManager::spawn_at(engine::SceneObject& waypoint, double now) {
+void PopulationManager::spawn_at(engine::SceneObject& waypoint, const engine::Vec3& at, double now) {
     if (personPrefabs.empty()) {
         engine::log_error("PopulationManager: personPrefabs is empty; no pedestrian can be spawned");
         return;
@@ -111,7 +131,6 @@ void PopulationManager::spawn_at(engine::SceneObject& waypoint, double now) {
         return;
     }
     const engine::Vec3 point    = engine().random().inside_unit_sphere();
-    const engine::Vec3 at       = waypoint.transform.position();
     const engine::Vec3 position{at.x + 2 * point.x, at.y, at.z + 2 * point.z};
     engine::SceneObject& person = engine().instantiate(made, position, engine::identity_rotation());
 
@@ -130,7 +149,8 @@ void PopulationManager::spawn_at(engine::SceneObject& waypoint, double now) {
 
 void PopulationManager::CleanupFarPeople() {
     if (!player) return;
-    const engine::Vec3 centre = player->transform.position();
+    take_player_placement();
+    const engine::Vec3 centre = pass_centre_;
     for (std::size_t i = people.size(); i-- > 0;) {
         if (i >= people.size() || !people[i]) continue;
         engine::SceneObject& person   = *people[i];

@@ -46,6 +46,12 @@ private:
     double updateInterval = 2;  // seconds of game time between passes
     double nextUpdateTime = 0;  // game time of the next pass
 
+    // Placements taken once per pass.
+    engine::Vec3               pass_centre_{0};
+    engine::Vec3               pass_forward_{0, 0, 1};
+    const engine::SceneObject* cached_parent_ = nullptr;
+    engine::Mat4               cached_parent_matrix_{1};
+
 public:
     void on_start() override;
     void on_late_update() override;
@@ -67,11 +73,13 @@ public:
 
 private:
     // The unsigned angle in degrees between the player's forward direction and the direction to
-    // the point (0 at the player's own position).
+    // the point (0 at the player's own position), with the player placed as at the pass's start.
     float angle_to_front(const engine::Vec3& point) const;
     bool  waypoint_ready(const engine::SceneObject* waypoint, double now) const;
-    bool  may_spawn_at(const engine::SceneObject& waypoint, double now) const;
-    void  spawn_at(engine::SceneObject& waypoint, double now);
+    bool  may_spawn_at(const engine::SceneObject& waypoint, const engine::Vec3& position, double now) const;
+    void  spawn_at(engine::SceneObject& waypoint, const engine::Vec3& position, double now);
+    void  take_player_placement();
+    engine::Vec3 waypoint_position(const engine::SceneObject& waypoint);
     void  register_waypoints(double now);
     void  purge_destroyed();
 };
