@@ -29,6 +29,7 @@ constexpr Look kLooks[kPedestrianLooks] = {
 
 constexpr float kRadius       = 0.3f;
 constexpr float kNoticeRadius = 1.0f;   // the trigger's size, a step in front of the figure
+constexpr float kClearance    = 0.1f;   // colliders stop short of the ground, so they never touch it
 constexpr float kHealth       = 50;
 
 std::shared_ptr<engine::Material> cloth(const std::string& part, int look, const engine::Vec4& colour) {
@@ -57,8 +58,8 @@ void add_physics(engine::SceneObject& person, const Look& l) {
     person.layer    = layer;
     auto& capsule   = person.add<engine::CapsuleCollider>();
     capsule.radius  = kRadius;
-    capsule.height  = l.height;
-    capsule.center  = {0, l.height * 0.5f, 0};
+    capsule.height  = l.height - kClearance;
+    capsule.center  = {0, kClearance + capsule.height * 0.5f, 0};
     auto& body        = person.add<engine::RigidBody>();
     body.is_kinematic = true;
     body.use_gravity  = false;
@@ -70,7 +71,7 @@ void add_physics(engine::SceneObject& person, const Look& l) {
     auto& trigger              = sense.add<engine::SphereCollider>();
     trigger.is_trigger         = true;
     trigger.radius             = kNoticeRadius;
-    trigger.center             = {0, l.height * 0.5f, kNoticeRadius};
+    trigger.center             = {0, kClearance + kNoticeRadius, kNoticeRadius};
 }
 
 void build_person(engine::SceneObject& person, int look) {

@@ -33,6 +33,13 @@ protected:
     CityObjects built;
 };
 
+// Counts what a pedestrian touches or notices.
+struct Touches : engine::Component {
+    int  count = 0;
+    void on_trigger_enter(engine::Collider&) override { ++count; }
+    void on_collision_enter(const engine::Contact&) override { ++count; }
+};
+
 int renderers_in(const engine::SceneObject& object) {
     std::vector<engine::MeshRenderer*> found;
     object.get_all_in_children(found, true);
@@ -78,7 +85,8 @@ TEST_F(CityTest, EveryTrafficTagFromTrafficCarToTrafficCar17IsOnTheStreets) {
 TEST_F(CityTest, TrafficTemplatesAreCarsOnTheTrafficLayerInDistinctPaints) {
     std::set<std::vector<float>> paints;
     for (int n = 0; n < 18; ++n) {
-        engine::SceneObject& car = engine().instantiate(built.traffic_car_templates[std::size_t(n)], {0, 0, 1000.0f + 10 * n}, {});
+        engine::SceneObject& car = engine().instantiate(built.traffic_car_templates[std::size_t(n)], {0, 0, 1000.0f + 10 * n},
+                                                     engine::identity_rotation());
         EXPECT_EQ(car.tag, n == 0 ? std::string("TrafficCar") : "TrafficCar" + std::to_string(n));
         EXPECT_EQ(car.layer, engine::physics().layers().layer_named("Traffic"));
         auto* body = car.get<engine::RigidBody>();
@@ -161,7 +169,8 @@ TEST_F(CityTest, TrafficCarsDrivingTheirLanesStayOnTheRoad) {
 TEST_F(CityTest, APedestrianFromATemplateWalksItsPathOnTheSidewalk) {
     const auto& path = built.paths.front();
     for (std::size_t look = 0; look < built.pedestrian_templates.size(); ++look) {
-        engine::SceneObject& person = engine().instantiate(built.pedestrian_templates[look], path->waypoint_position(0), {});
+        engine::SceneObject& person = engine().instantiate(built.pedestrian_templates[look], path->waypoint_position(2 * int(look)),
+                                                           engine::identity_rotation());
         EXPECT_EQ(person.tag, "Pedestrian");
         EXPECT_LE(renderers_in(person), 10);
         EXPECT_NE(person.get<kits::character::Health>(), nullptr);
@@ -169,6 +178,7 @@ TEST_F(CityTest, APedestrianFromATemplateWalksItsPathOnTheSidewalk) {
         EXPECT_TRUE(person.get<engine::RigidBody>()->is_kinematic);
         ASSERT_NE(person.get<kits::character::PathWalker>(), nullptr);
         person.get<kits::character::PathWalker>()->set_path(path.get());
+        person.add<Touches>();
     }
     run_frames(1);
     std::vector<engine::SceneObject*> people;
@@ -178,5 +188,10 @@ TEST_F(CityTest, APedestrianFromATemplateWalksItsPathOnTheSidewalk) {
         run_seconds(1);
         for (auto* person : people) EXPECT_TRUE(city.on_sidewalk(person->transform.position())) << "after " << second + 1 << " s";
     }
-    for (auto* person : people) EXPECT_GT(engine::distance(person->transform.position(), path->waypoint_position(0)), 10.0f);
+    for (std::size_t k = 0; k < people.size(); ++k) {
+        engine::SceneObject* person = people[k];
+        EXPECT_GT(engine::distance(person->transform.position(), path->waypoint_position(2 * int(k))), 10.0f);
+        // Walkers apart on an empty sidewalk meet nothing: not the ground, a kerb or a building.
+        EXPECT_EQ(person->get<Touches>()->count, 0) << person->name;
+    }
 }
