@@ -57,7 +57,7 @@ public:
     bool               can_show() const;
     bool               showing() const;
     bool               destroyed() const;
-    // Releases the ad: no further events except those of a show already under way.
+    // Releases the ad: a later show raises on_failed_to_open; a show already under way finishes.
     void               destroy();
     // The player taps the ad that is up (the window's overlay).
     void               click();

@@ -109,8 +109,10 @@ public:
     // --- full-screen ads
     // The ad that is up, or none.
     std::shared_ptr<FullScreenAd> current_full_screen_ad() const;
-    // The player closes the ad that is up (the window's overlay); a rewarded format earns its
-    // reward first when it has been up for its whole duration. False when no ad is up.
+    // The player closes the ad that is up (the window's overlay; main thread only). A rewarded
+    // format earns its reward first when it has been up for its whole duration in real time (the
+    // window passes real time with engine.pass_real_time while the overlay holds frames back).
+    // False when no ad is up.
     bool close_current_ad();
 
     // --- history: {"kind", "format", "unit", extra fields...}

@@ -81,12 +81,10 @@ TEST_F(AdsTest, EventsArriveOnTheMainThreadOrOnTheCallbackThread) {
     for (bool main_thread : {true, false}) {
         SCOPED_TRACE(main_thread ? "main thread" : "callback thread");
         MobileAds::current().set_events_on_main_thread(main_thread);
-        std::atomic<bool>           answered{false};
-        std::thread::id             where;
-        std::atomic<unsigned long long> frame_at_answer{0};
+        std::atomic<bool> answered{false};
+        std::thread::id   where;
         RewardedAd::load("unit-1", {}, [&](std::shared_ptr<RewardedAd>, const AdError*) {
             where           = std::this_thread::get_id();
-            frame_at_answer = engine().time().frame_count();
             answered        = true;
         });
         engine().run_real_seconds(1.0);
