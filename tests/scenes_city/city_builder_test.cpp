@@ -7,6 +7,7 @@
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/assets.h"
 #include "engine/render/mesh_renderer.h"
 #include "kits/character/health.h"
 #include "kits/character/path_walker.h"
@@ -194,4 +195,28 @@ TEST_F(CityTest, APedestrianFromATemplateWalksItsPathOnTheSidewalk) {
         // Walkers apart on an empty sidewalk meet nothing: not the ground, a kerb or a building.
         EXPECT_EQ(person->get<Touches>()->count, 0) << person->name;
     }
+}
+
+// The gameplay scene builds the city on every load (its restart reloads it): each load gets a
+// whole city of its own on the same shared materials and layers, with nothing left of the last.
+class CitySceneLoadTest : public testing_support::EngineTest {};
+
+TEST_F(CitySceneLoadTest, ReloadingBuildsAFreshCityOnTheSameMaterials) {
+    const CityLayout city = scenes::city::make_city_layout();
+    std::vector<CityObjects> loads;
+    engine().set_build_list({{4, "gameplay", [&](engine::Scene& scene) { loads.push_back(scenes::city::build_city(scene, city)); }}});
+    std::size_t materials = 0;
+    for (int load = 0; load < 2; ++load) {
+        ASSERT_TRUE(engine().load_scene("gameplay"));
+        run_frames(2);
+        ASSERT_EQ(loads.size(), std::size_t(load + 1));
+        const CityObjects& now = loads.back();
+        EXPECT_EQ(engine().find_all<kits::traffic::TrafficCar>().size(), now.traffic_cars.size());
+        for (const auto& car : now.traffic_cars) EXPECT_EQ(car->object().scene(), engine().active_scene());
+        if (load == 0) materials = engine::assets().material_count();
+        EXPECT_EQ(engine::assets().material_count(), materials) << "load " << load;
+    }
+    EXPECT_FALSE(loads.front().traffic_cars.front()) << "the first city went with its scene";
+    EXPECT_EQ(loads.front().sky_material, loads.back().sky_material);
+    for (const auto& line : log().captured()) EXPECT_EQ(line.level, engine::LogLevel::info) << line.text;
 }
