@@ -626,8 +626,10 @@ void Engine::end_build(SceneObject* root) {
     if (--building_ > 0) return;
     std::vector<Ref<SceneObject>> roots(built_roots_.begin(), built_roots_.end());
     built_roots_.clear();
+    // Roots made in the build and objects given components in it, in that order of arrival; an
+    // object already refreshed through its root is not changed by a second refresh.
     for (auto& r : roots)
-        if (r && !r->parent_) refresh(*r);
+        if (r && (!r->parent_ || r->parent_->active_in_hierarchy())) refresh(*r);
 }
 
 // ---------------------------------------------------------------- objects

@@ -110,7 +110,12 @@ void SceneObject::attach_component(std::unique_ptr<Component> component) {
     c.object_    = this;
     c.serial_    = engine_.next_serial_++;
     components_.push_back(std::move(component));
-    if (scene() && !engine_.is_building()) engine_.refresh(*this);
+    if (!engine_.is_building()) {
+        if (scene()) engine_.refresh(*this);
+    } else {
+        // Also on an object made before the build: its lifecycle starts when the build ends.
+        engine_.built_roots_.push_back(this);
+    }
 }
 
 }  // namespace engine

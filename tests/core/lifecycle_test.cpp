@@ -76,6 +76,21 @@ TEST_F(LifecycleTest, EachComponentGetsCreateThenEnableBeforeTheNext) {
     EXPECT_EQ(j, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable", "c:create", "c:enable"}));
 }
 
+TEST_F(LifecycleTest, ComponentsBuiltBelowAnExistingObjectStartWhenTheBuildEnds) {
+    auto& parent = make("parent");
+    run_frames(1);
+    {
+        Engine::BuildScope scope(engine());
+        parent.add_child("child").add<Recorder>(jp, "c");
+        parent.add<Recorder>(jp, "p");
+        EXPECT_TRUE(j.empty());
+    }
+    EXPECT_EQ(j, (std::vector<std::string>{"c:create", "c:enable", "p:create", "p:enable"}));
+    run_frames(1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c:start"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "c:create"), 1);
+}
+
 TEST_F(LifecycleTest, InactiveObjectGetsNoHooksUntilActivated) {
     SceneObject* o = nullptr;
     {
