@@ -8,6 +8,11 @@
 #include "engine/media/animator.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/skinned_renderer.h"
+#include "game/city/gameplay/gameplay.h"
+#include "game/city/life/population_manager.h"
+#include "kits/minimap/minimap_camera.h"
+#include "kits/minimap/minimap_renderer.h"
+#include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/car_controller.h"
 #include "tests/game_city_life/city_life_fixture.h"
 
@@ -25,6 +30,7 @@ engine::Engine::Template drivable(std::string id, int children) {
         auto& body        = root.add<engine::RigidBody>();
         body.is_kinematic = true;
         root.add<kits::vehicle::CarController>();
+        root.add<kits::minimap::MinimapCamera>();
         for (int i = 0; i < children; ++i) {
             SceneObject& child = root.add_child("part " + std::to_string(i));
             child.set_active(false);
@@ -279,6 +285,60 @@ TEST_F(Takeover, ButtonsReachTheOperationsByName) {
     run_seconds(5.1);
     engine().operations().call("CarSwapManager.ExitCar", *manager, {});
     EXPECT_EQ(manager->phase(), CarSwapManager::Phase::exiting);
+}
+
+// The city controller's links that the takeover uses: a small, switched-off `gameplay`.
+class TakeoverInCity : public Takeover {
+protected:
+    TakeoverInCity() {
+        engine::Engine::BuildScope scope(engine());
+        SceneObject& hub = make("city");
+        city             = &hub.add<gameplay>();
+        city->set_enabled(false);
+        city->traffic_cube   = &make("traffic cube");
+        city->minimap_routes = &make("routes");
+        route                = &city->minimap_routes->add<kits::minimap::MinimapRoute>();
+        city->minimap_render = &make("minimap").add<kits::minimap::MinimapRenderer>();
+        city->Population     = &make("population");
+        population           = &city->Population->add<PopulationManager>();
+        on_foot              = &make("on foot");
+        on_foot_camera       = &on_foot->add<kits::minimap::MinimapCamera>();
+        route->set_start(on_foot);
+        city->minimap_render->show(on_foot_camera);
+        population->player = on_foot;
+        city->traffic_cube->transform.set_position(Vec3{0, 2, -1});
+    }
+
+    gameplay*                      city           = nullptr;
+    kits::minimap::MinimapRoute*   route          = nullptr;
+    PopulationManager*             population     = nullptr;
+    SceneObject*                   on_foot        = nullptr;
+    kits::minimap::MinimapCamera*  on_foot_camera = nullptr;
+};
+
+TEST_F(TakeoverInCity, MinimapAndPopulationFollowOnlyATakeoverCar) {
+    ASSERT_EQ(gameplay::Instance.get(), city);
+    manager->minimap_traffic();
+    EXPECT_EQ(route->start.get(), on_foot);
+    EXPECT_EQ(city->minimap_render->shown(), on_foot_camera);
+    EXPECT_EQ(population->player.get(), on_foot);
+
+    drive_takeover();
+    manager->minimap_traffic();
+    EXPECT_EQ(route->start.get(), &copy());
+    EXPECT_EQ(city->minimap_render->shown(), copy().get<kits::minimap::MinimapCamera>());
+    EXPECT_EQ(population->player.get(), &copy());
+}
+
+TEST_F(TakeoverInCity, TrafficCubeRidesTheTakeoverCarUntilTheExit) {
+    drive_takeover();
+    SceneObject& cube = *city->traffic_cube;
+    EXPECT_EQ(cube.parent(), &copy());
+    EXPECT_EQ(cube.transform.local_position(), (Vec3{0, 2, -1})) << "the local values are kept";
+    const Vec3 riding_at = cube.transform.position();
+    manager->ExitCar();
+    EXPECT_EQ(cube.parent(), nullptr);
+    EXPECT_NEAR(glm::distance(cube.transform.position(), riding_at), 0, 1e-5) << "the world place is kept";
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 
 #include "engine/render/material.h"
 #include "engine/render/sky_settings.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/city/life/character_identifier.h"
+#include "game/city/life/enemy_health_bar.h"
+#include "game/city/life/typewriter_effect.h"
+#include "kits/character/health.h"
 #include "game/city/life/object_looper.h"
 #include "game/city/life/skybox_rotator.h"
 #include "game/city/life/traffichandler.h"
@@ -106,6 +111,84 @@ TEST_F(CityLifeTest, SkyRotationFollowsGameTime) {
     run_seconds(90);
     EXPECT_NEAR(sky->get_float("_Rotation"), engine().time().time() * 2, 1e-3);
     EXPECT_NEAR(sky->get_float("_Rotation"), 180, 0.1);
+}
+
+TEST_F(CityLifeTest, HealthBarFollowsAndFillsByTheCharactersHealth) {
+    SceneObject* enemy = nullptr;
+    EnemyHealthBar* bar = nullptr;
+    engine::Image* fill = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine());
+        enemy              = &make("enemy");
+        auto& health       = enemy->add<kits::character::Health>();
+        health.max_health  = 1000;
+        health.health      = 250;
+        SceneObject& above = enemy->add_child("bar");
+        bar                = &above.add<EnemyHealthBar>();  // finds the health in its parents
+        fill               = &make("fill").add<engine::Image>();
+        bar->healthFill    = fill;
+        bar->offset        = Vec3{0, 2.5f, 0};
+    }
+    run_frames(1);
+    EXPECT_FLOAT_EQ(fill->fill_amount(), 0.25f);
+    enemy->transform.set_position(Vec3{4, 0, 1});
+    enemy->get<kits::character::Health>()->health = 600;
+    run_frames(1);
+    EXPECT_NEAR(glm::distance(bar->transform().position(), Vec3{4, 2.5f, 1}), 0, 1e-5);
+    EXPECT_FLOAT_EQ(fill->fill_amount(), 0.6f);
+
+    enemy->get<kits::character::Health>()->take_damage(1000);
+    run_frames(1);
+    EXPECT_FLOAT_EQ(fill->fill_amount(), 0);
+    enemy->get<kits::character::Health>()->max_health = 0;
+    run_frames(1);
+    EXPECT_FLOAT_EQ(fill->fill_amount(), 0) << "no maximum: an empty bar";
+}
+
+TEST_F(CityLifeTest, HealthBarWithoutACharacterStaysPut) {
+    SceneObject& lone = make("lone bar");
+    lone.transform.set_position(Vec3{1, 2, 3});
+    auto& fill = make("fill").add<engine::Image>();
+    fill.set_fill_amount(0.7f);
+    lone.add<EnemyHealthBar>().healthFill = &fill;
+    run_frames(2);
+    EXPECT_EQ(lone.transform.position(), (Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(fill.fill_amount(), 0.7f);
+}
+
+TEST_F(CityLifeTest, TypewriterRevealsOneCharacterPerDelayAndRestartsWhenEnabled) {
+    SceneObject* holder = nullptr;
+    engine::Text* label = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine());
+        holder           = &make("typewriter");
+        label            = &holder->add<engine::Text>();
+        auto& typewriter = holder->add<TypewriterEffect>();
+        typewriter.uiText   = label;
+        typewriter.fullText = "Ab\u00e9";  // the last character takes two bytes
+    }
+    std::vector<std::string> seen{label->text};
+    for (int i = 0; i < 3; ++i) {
+        run_seconds(0.1);
+        seen.push_back(label->text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "Ab", "Ab\u00e9", "Ab\u00e9"}));
+
+    holder->set_active(false);
+    holder->set_active(true);
+    EXPECT_EQ(label->text, "A");
+    auto* typewriter = holder->get<TypewriterEffect>();
+    typewriter->set_enabled(false);
+    typewriter->set_enabled(true);  // re-enabled mid-reveal: one reveal, from the start
+    EXPECT_EQ(typewriter->running_routines(), 1);
+    run_seconds(0.1);
+    EXPECT_EQ(label->text, "Ab");
+}
+
+TEST_F(CityLifeTest, TypewriterWithoutALabelLogsAndEnds) {
+    make("typewriter").add<TypewriterEffect>().fullText = "Hi";
+    run_frames(1);
+    EXPECT_TRUE(logged("uiText is not set", engine::LogLevel::error));
 }
 
 TEST(CharacterNames, ValuesAndTextsMatchBothWays) {
