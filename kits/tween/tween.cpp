@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
 
 namespace kits::tween {
 
@@ -76,14 +77,20 @@ void Tween::apply(const engine::Vec4& value) {
     }
 }
 
-// Image targets wait for the user-interface layer; until then they change nothing.
-void Tween::apply_to_image(const engine::Vec4&) {}
+// Image targets animate the image on the tween's own object: its fill amount takes x (the image
+// clamps it to 0..1), its colour takes all four values.
+void Tween::apply_to_image(const engine::Vec4& value) {
+    auto* image = object().get<engine::Image>();
+    if (!image) return;
+    if (target == TweenTarget::fill_amount) image->set_fill_amount(value.x);
+    else image->colour = value;
+}
 
 void Tween::report_missing_target() {
     if (reported_target_) return;
     const char* problem = nullptr;
     if (target == TweenTarget::fill_amount || target == TweenTarget::colour)
-        problem = "image targets are not available in this build";
+        problem = object().get<engine::Image>() ? nullptr : "its object has no image";
     else if (target == TweenTarget::float_setter && !float_setter)
         problem = "its float setter is empty";
     else if (target == TweenTarget::vec3_setter && !vec3_setter)

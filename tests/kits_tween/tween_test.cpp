@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "kits/tween/easing.h"
 #include "kits/tween/tween.h"
+#include "engine/ui/image.h"
 #include "tests/support/fixture.h"
 
 using kits::tween::ease;
@@ -184,6 +185,40 @@ TEST_F(TweenTest, TweenWithoutTargetSaysSoOnce) {
     int lines = 0;
     for (const auto& line : log().captured()) lines += line.text.find("nothing to animate") != std::string::npos;
     EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Image targets: the fill amount takes x, clamped by the image; the colour takes all four values.
+TEST_F(TweenTest, ImageTargetsDriveTheImageOnTheSameObject) {
+    auto& fill  = make_tween(TweenTarget::fill_amount);
+    auto& image = fill.object().add<engine::Image>();
+    fill.from   = {0, 0, 0, 0};
+    fill.to     = {2, 0, 0, 0};  // past the image's range
+    fill.play();
+    EXPECT_FLOAT_EQ(image.fill_amount(), 0);
+    run_seconds(0.25);
+    EXPECT_NEAR(image.fill_amount(), 0.5f, 0.02f);
+    run_seconds(1);
+    EXPECT_FLOAT_EQ(image.fill_amount(), 1) << "held at the image's clamp";
+
+    auto& tint   = make_tween(TweenTarget::colour);
+    auto& tinted = tint.object().add<engine::Image>();
+    tint.from    = {1, 1, 1, 1};
+    tint.to      = {0, 0.5f, 1, 0};
+    tint.play();
+    run_seconds(1.1);
+    EXPECT_EQ(tinted.colour, engine::Vec4(0, 0.5f, 1, 0));
+    EXPECT_FALSE(logged("nothing to animate"));
+}
+
+TEST_F(TweenTest, ImageTargetWithoutAnImageSaysSo) {
+    auto& t = make_tween(TweenTarget::fill_amount);
+    t.play();
+    run_seconds(1.1);
+    EXPECT_TRUE(logged("its object has no image", engine::LogLevel::error));
 }
 
 }  // namespace
