@@ -1,19 +1,26 @@
 #include "game/services/crashlytics_init.h"
 
+#include <string>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "kits/analytics_sdk/analytics.h"
 #include "kits/analytics_sdk/crash_reporter.h"
 
 namespace sdk = kits::analytics_sdk;
 
-// The continuation runs on a worker thread: it touches only the SDK and the log.
+// The continuation runs on a worker thread: it touches only the SDK, the crash reporter and the
+// log, all taken here on the main thread.
 void CrashlyticsInit::on_start() {
-    sdk::Analytics::current().check_dependencies([](sdk::DependencyStatus status) {
+    auto&        analytics = sdk::Analytics::current();
+    auto&        reporter  = sdk::CrashReporter::current();
+    engine::Log& log       = engine().log();
+    analytics.check_dependencies([&analytics, &reporter, &log](sdk::DependencyStatus status) {
         if (status != sdk::DependencyStatus::Available) {
-            engine::log_error(std::string("Could not resolve all Firebase dependencies: ") + sdk::status_name(status));
+            log.write(engine::LogLevel::error, std::string("Could not resolve all Firebase dependencies: ") + sdk::status_name(status));
             return;
         }
-        sdk::Analytics::current().default_app();
-        sdk::CrashReporter::current().set_report_uncaught_exceptions_as_fatal(true);
+        analytics.default_app();
+        reporter.set_report_uncaught_exceptions_as_fatal(true);
     }, sdk::Analytics::ContinueOn::worker_thread);
 }
