@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/operations.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/preferences.h"
+#include "game/frontend/frontend_operations.h"
 #include "game/frontend/set_color.h"
 #include "game/frontend/set_player_texture.h"
 #include "game/frontend/set_spoiler.h"
@@ -375,6 +377,17 @@ TEST_F(Wheels, ShortListsAndDestroyedWheelsAreSkipped) {
     EXPECT_FALSE(active(sets[0][2][0]));
     EXPECT_TRUE(active(sets[0][3][1]));
     EXPECT_EQ(stored("car_tyre_0"), 1);
+}
+
+TEST_F(Wheels, WheelButtonsReachTheComponentByName) {
+    build(0);
+    run_frames(1);
+    engine::OperationRegistry ops;
+    register_frontend_operations(ops);
+    const engine::Value args[] = {engine::Value(2)};
+    ops.call("Set_Wheels.SetTyresForCurrentCar", *wheels, args);
+    EXPECT_EQ(shown_set(0), 2);
+    EXPECT_EQ(stored("car_tyre_0"), 2);
 }
 
 // --- spoilers
