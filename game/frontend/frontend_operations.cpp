@@ -5,6 +5,8 @@
 #include "game/frontend/set_player_texture.h"
 #include "game/frontend/set_spoiler.h"
 #include "game/frontend/set_wheels.h"
+#include "game/frontend/menu_controller.h"
+#include "game/frontend/sound_controller.h"
 
 void register_frontend_operations(engine::OperationRegistry& ops) {
     // garage
@@ -15,4 +17,27 @@ void register_frontend_operations(engine::OperationRegistry& ops) {
     ops.add("Set_Wheels.SetTyresForCurrentCar", &Set_Wheels::SetTyresForCurrentCar);
     ops.add("Set_Wheels.SetCurrentCarIndex", &Set_Wheels::SetCurrentCarIndex);
     ops.add("Set_Spoiler.SetSpoilerForCurrentCar", &Set_Spoiler::SetSpoilerForCurrentCar);
+    // main menu and its audio
+    ops.add("MenuController.LoadMenu", &MenuController::LoadMenu);
+    ops.add("MenuController.LoadModes", &MenuController::LoadModes);
+    ops.add("MenuController.LoadExit", &MenuController::LoadExit);
+    ops.add("MenuController.LoadSettings", &MenuController::LoadSettings);
+    ops.add("MenuController.LoadPlayers", &MenuController::LoadPlayers);
+    ops.add("MenuController.player_costomization", &MenuController::player_costomization);
+    ops.add("MenuController.scene_change", &MenuController::scene_change);
+    ops.add("MenuController.daily_reward_scene_change", &MenuController::daily_reward_scene_change);
+    ops.add("MenuController.cuztomization_save_ad", &MenuController::cuztomization_save_ad);
+    ops.add("MenuController.CurrentModeGameObject", &MenuController::CurrentModeGameObject);
+    ops.add("MenuController.ChangeControl", &MenuController::ChangeControl);
+    ops.add("MenuController.Exit", &MenuController::Exit);
+    ops.add("MenuController.RateUs", &MenuController::RateUs);
+    ops.add("MenuController.Privacy", &MenuController::Privacy);
+    ops.add("MenuController.MoreGames", &MenuController::MoreGames);
+    ops.add("MenuController.Crosspromo", &MenuController::Crosspromo);
+    ops.add("MenuController.Crosspromo_mainmenu", &MenuController::Crosspromo_mainmenu);
+    ops.add("SoundController.MusicOn", &SoundController::MusicOn);
+    ops.add("SoundController.MusicOff", &SoundController::MusicOff);
+    ops.add("SoundController.SoundOn", &SoundController::SoundOn);
+    ops.add("SoundController.SoundOff", &SoundController::SoundOff);
+    ops.add("SoundController.PlayClick", &SoundController::PlayClick);
 }
