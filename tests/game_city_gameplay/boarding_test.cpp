@@ -4,6 +4,7 @@
 
 #include "game/city/gameplay/gameplay_hooks.h"
 #include "kits/character/ride_action.h"
+#include "engine/ui/slider.h"
 #include "kits/helicopter/flight_controller.h"
 
 namespace city_tests {
@@ -29,6 +30,7 @@ struct Boarding : CityTest {
 };
 
 TEST_F(Boarding, GettingInSwapsTheBodyForTheFigureThenHandsOverTheCar) {
+    ASSERT_NE(kits::vehicle::CarController::player_car(), &controller(car()));
     const double t0 = now();
     city->car_enter();
     EXPECT_FALSE(active(city->Gangster));
@@ -54,6 +56,7 @@ TEST_F(Boarding, GettingInSwapsTheBodyForTheFigureThenHandsOverTheCar) {
     EXPECT_FALSE(body(car()).is_kinematic);
     EXPECT_FLOAT_EQ(body(car()).drag, 0.09f);
     EXPECT_TRUE(active(car()));
+    EXPECT_EQ(kits::vehicle::CarController::player_car(), &controller(car()));  // restarted: it takes the controls
     EXPECT_TRUE(active(city->Door_btn_Exit));
     EXPECT_FALSE(animator(city->Car_Door[1]).enabled());
     EXPECT_EQ(city->traffic_cube->parent(), car().get());
@@ -143,7 +146,9 @@ TEST_F(Boarding, HelicopterIsBoardedAndLeftAtOnce) {
     EXPECT_EQ(minimap_shown(), minimap_camera(city->helicopter_model));
 
     city->helicopter_model->transform.set_position(engine::Vec3(-30, 20, 80));  // flown away
+    city->heli_slider->set_value(0.5f);
     city->helecpter_exit();
+    EXPECT_EQ(city->heli_slider->value(), 0);
     EXPECT_FALSE(active(city->helecopter_exit));
     EXPECT_TRUE(active(city->jutps));
     EXPECT_TRUE(active(city->Gangster));
@@ -230,12 +235,14 @@ TEST_F(Boarding, DamageHookShowsRepairWhateverTheGuidance) {
 
 TEST_F(Boarding, RidingHooksFreeTheTwoWheelersAndParkThemAfterLeaving) {
     auto& ride = city->Gangster->add<kits::character::RideAction>();
+    city->bike->transform.set_position(engine::Vec3(10, 0, 0));
     ASSERT_TRUE(kits::character::RideAction::after_mount_hook());
     kits::character::RideAction::after_mount_hook()(ride);
     EXPECT_FALSE(body(city->bike).is_kinematic);
     EXPECT_FALSE(body(city->cycle).is_kinematic);
     EXPECT_FALSE(active(city->mobile_btn));
     EXPECT_EQ(city->traffic_cube->parent(), city->bike.get());
+    EXPECT_NEAR(engine::distance(city->traffic_cube->transform.position(), engine::Vec3(10, 3, 0)), 0, 1e-4f);
     EXPECT_FALSE(active(Object(city->bike->child(0))));
     EXPECT_FALSE(active(Object(city->cycle->child(0))));
 

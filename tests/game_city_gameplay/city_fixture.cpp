@@ -1,6 +1,7 @@
 #include "tests/game_city_gameplay/city_fixture.h"
 
 #include "engine/physics/box_collider.h"
+#include "engine/ui/slider.h"
 #include "engine/physics/capsule_collider.h"
 #include "game/ads/admob_manager.h"
 #include "game/ads/ads_controller.h"
@@ -173,6 +174,7 @@ void CityTest::build_objects() {
     g.carSpawnPoint1          = object("spawn");
     g.carSpawnPoint1->transform.set_position(engine::Vec3(0, 0, 30));
     g.carSpawnPoint1->transform.set_euler(engine::Vec3(0, 45, 0));
+    g.heli_slider = engine::Ref<engine::Slider>(make("heli_slider").add<engine::Slider>());
     SceneObject& minimap = make("minimap_render");
     g.minimap_render     = engine::Ref<kits::minimap::MinimapRenderer>(minimap.add<kits::minimap::MinimapRenderer>());
     g.door_enter_anim = std::make_shared<engine::AnimationController>("door enter");

@@ -2,6 +2,9 @@
 // choices and the 2 s settle.
 #include "tests/game_city_gameplay/city_fixture.h"
 
+#include "game/frontend/set_spoiler.h"
+#include "game/frontend/set_wheels.h"
+
 namespace city_tests {
 namespace {
 
@@ -118,6 +121,52 @@ TEST_F(Roster, AMissingVehicleEndsTheChoiceAfterPuttingEverythingAway) {
     city->cyclee();
     for (const auto& v : roster()) EXPECT_FALSE(active(v));
     EXPECT_FALSE(body(city->cars[0]).is_kinematic);  // the settle still runs for the others
+}
+
+// The garage components of the city scene, started a frame before the controller.
+struct Garage : CityTest {
+    std::vector<Object> wheels;    // set k of car 1 is wheels[k]
+    std::vector<Object> spoilers;  // spoiler k of car 1
+
+    void SetUp() override {
+        {
+            engine::Engine::BuildScope scope(engine());
+            auto& w = make("garage wheels").add<Set_Wheels>();
+            w.cars.resize(2);
+            for (int k = 0; k < 3; ++k) wheels.push_back(Object(make("wheel set " + std::to_string(k))));
+            for (auto* list : {&w.cars[1].tyre_1_prefab, &w.cars[1].tyre_2_prefab, &w.cars[1].tyre_3_prefab,
+                               &w.cars[1].tyre_4_prefab})
+                *list = wheels;
+            w.currentCarIndex = 1;
+            auto& s = make("garage spoilers").add<Set_Spoiler>();
+            s.cars.resize(2);
+            for (int k = 0; k < 2; ++k) spoilers.push_back(Object(make("spoiler " + std::to_string(k))));
+            s.cars[1].spoilers = spoilers;
+            s.currentCarIndex  = 1;
+        }
+        run_frames(1);
+        build_city();
+    }
+};
+
+TEST_F(Garage, StartStepAppliesAndStoresTheChoicesOfTheGaragesCurrentCar) {
+    prefs().set_int("car_tyre_1", 2);
+    prefs().set_int("car_spoiler_1", 1);
+    start();
+    EXPECT_TRUE(active(wheels[2]));
+    EXPECT_FALSE(active(wheels[0]));
+    EXPECT_TRUE(active(spoilers[1]));
+    EXPECT_FALSE(active(spoilers[0]));
+    EXPECT_EQ(prefs().get_int("car_tyre_1", -1), 2);
+    EXPECT_EQ(prefs().get_int("car_spoiler_1", -1), 1);
+    EXPECT_EQ(prefs().pending_changes(), 0u);
+}
+
+TEST_F(Roster, WithoutGarageComponentsTheStartStepGoesOnAndSaysSo) {
+    start();
+    EXPECT_TRUE(logged("No wheel garage component", engine::LogLevel::warning));
+    EXPECT_TRUE(logged("No spoiler garage component", engine::LogLevel::warning));
+    EXPECT_TRUE(active(city->ENV));
 }
 
 }  // namespace
