@@ -55,6 +55,8 @@ Engine::~Engine() {
     kept_->roots_.clear();
     routines_.clear();
     timers_.clear();
+    // Later services stand on earlier ones (an SDK on the store and the log): end them first.
+    for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
     services_.clear();
     g_current = previous_current_;
 }

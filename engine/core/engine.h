@@ -169,7 +169,11 @@ public:
         return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
     }
     template <class T>
-    void set_service(std::shared_ptr<T> s) { services_[std::type_index(typeid(T))] = std::move(s); }
+    void set_service(std::shared_ptr<T> s) {
+        auto key = std::type_index(typeid(T));
+        if (!services_.contains(key)) service_order_.push_back(key);
+        services_[key] = std::move(s);
+    }
 
     // Quit: runs the quit handlers (the store flushes) and marks the run as ended.
     void quit();
@@ -246,6 +250,7 @@ private:
     AppFocus                                app_focus_;
     OperationRegistry                       operations_;
     std::unordered_map<std::type_index, std::any> services_;
+    std::vector<std::type_index>            service_order_;  // services end in reverse order
     std::vector<FrameSystem*>               systems_;
     std::vector<std::function<void()>>      quit_handlers_;
     bool                                    quit_requested_ = false;
