@@ -1,6 +1,8 @@
 #include "game/frontend/frontend_operations.h"
 
 #include "engine/core/operations.h"
+#include "game/frontend/player_selection_controller.h"
+#include "game/frontend/profile_select.h"
 #include "game/frontend/set_color.h"
 #include "game/frontend/set_player_texture.h"
 #include "game/frontend/set_spoiler.h"
@@ -9,6 +11,10 @@
 #include "game/frontend/sound_controller.h"
 
 void register_frontend_operations(engine::OperationRegistry& ops) {
+    // car selection
+    ops.add("PlayerSelectionController.Next", &PlayerSelectionController::Next);
+    ops.add("PlayerSelectionController.Prev", &PlayerSelectionController::Prev);
+    ops.add("PlayerSelectionController.PurchaseTruck", &PlayerSelectionController::PurchaseTruck);
     // garage
     ops.add("Set_Color.SetTextureForCurrentCar", &Set_Color::SetTextureForCurrentCar);
     ops.add("Set_Color.SetCurrentCarIndex", &Set_Color::SetCurrentCarIndex);
@@ -17,6 +23,12 @@ void register_frontend_operations(engine::OperationRegistry& ops) {
     ops.add("Set_Wheels.SetTyresForCurrentCar", &Set_Wheels::SetTyresForCurrentCar);
     ops.add("Set_Wheels.SetCurrentCarIndex", &Set_Wheels::SetCurrentCarIndex);
     ops.add("Set_Spoiler.SetSpoilerForCurrentCar", &Set_Spoiler::SetSpoilerForCurrentCar);
+    // profile
+    ops.add("Profile_Select.Creats", &Profile_Select::Creats);
+    ops.add("Profile_Select.Age_Save", &Profile_Select::Age_Save);
+    ops.add("Profile_Select.Profile_Avayar_Change", &Profile_Select::Profile_Avayar_Change);
+    ops.add("Profile_Select.Flag_Change", &Profile_Select::Flag_Change);
+    ops.add("Profile_Select.save", &Profile_Select::save);
     // main menu and its audio
     ops.add("MenuController.LoadMenu", &MenuController::LoadMenu);
     ops.add("MenuController.LoadModes", &MenuController::LoadModes);
