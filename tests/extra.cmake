@@ -19,3 +19,5 @@ sl_tests(test_kits_analytics_sdk tests/kits_analytics_sdk DEPS kits_analytics_sd
 sl_tests(test_game_city_life tests/game_city_life DEPS game_all)
 sl_tests(test_scenes_city tests/scenes_city DEPS scenes_city)
 sl_tests(test_game_frontend tests/game_frontend DEPS game_all)
+sl_tests(test_window tests/window DEPS engine_window)
+sl_tests(test_scenes_gameplay tests/scenes_gameplay DEPS game_scenes game_all)

@@ -16,7 +16,10 @@ BannerView::BannerView(Key, Network& network, std::string unit, BannerSize size,
       density_(network.settings().density) {}
 
 std::shared_ptr<BannerView> BannerView::create(std::string unit, BannerSize size, AdPosition position) {
-    return std::make_shared<BannerView>(Key{}, Network::current(), std::move(unit), size, position);
+    Network& network = Network::current();
+    auto     view    = std::make_shared<BannerView>(Key{}, network, std::move(unit), size, position);
+    network.track_banner(view);
+    return view;
 }
 
 void BannerView::load(const AdRequest& request) {

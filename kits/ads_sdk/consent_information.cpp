@@ -1,5 +1,8 @@
 #include "kits/ads_sdk/consent_information.h"
 
+#include <memory>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -121,17 +124,35 @@ void ConsentInformation::load_and_show_form_if_required(Completion completion) {
             self->complete(completion, FormError{kFormFailed, "The consent form could not be loaded."});
             return;
         }
-        const bool yes = settings.consent_answer;
-        self->network_.record("consent_form", std::nullopt, "", {{"answer", yes ? "yes" : "no"}});
-        self->store_answer(yes);
-        const ConsentStatus status = yes ? ConsentStatus::Obtained : ConsentStatus::Required;
+        FormPresenter presenter;
         {
             std::lock_guard lock(self->mutex_);
-            self->status_ = status;
+            presenter = self->presenter_;
         }
-        self->store_status(status);
-        self->complete(completion, std::nullopt);
+        if (!presenter) return self->answer_form(settings.consent_answer, completion);
+        auto answered = std::make_shared<bool>(false);
+        presenter([weak = std::weak_ptr<ConsentInformation>(self), completion, answered](bool yes) {
+            if (std::exchange(*answered, true)) return;  // one answer per form
+            if (auto me = weak.lock()) me->answer_form(yes, completion);
+        });
     });
+}
+
+void ConsentInformation::answer_form(bool yes, Completion completion) {
+    network_.record("consent_form", std::nullopt, "", {{"answer", yes ? "yes" : "no"}});
+    store_answer(yes);
+    const ConsentStatus status = yes ? ConsentStatus::Obtained : ConsentStatus::Required;
+    {
+        std::lock_guard lock(mutex_);
+        status_ = status;
+    }
+    store_status(status);
+    complete(completion, std::nullopt);
+}
+
+void ConsentInformation::set_form_presenter(FormPresenter presenter) {
+    std::lock_guard lock(mutex_);
+    presenter_ = std::move(presenter);
 }
 
 void ConsentInformation::reset() {

@@ -40,6 +40,9 @@ class ConsentInformation : public std::enable_shared_from_this<ConsentInformatio
 public:
     // Called once: with the error, or with none.
     using Completion = std::function<void(const FormError* error)>;
+    // Shows the consent form to the player (the window's dialog) and calls the answer once,
+    // on the main thread, with the player's choice.
+    using FormPresenter = std::function<void(std::function<void(bool yes)> answer)>;
 
     static constexpr int kUpdateFailed = 1;  // the `fail_consent_update` injection
     static constexpr int kNotUpdated   = 2;  // form asked for before any update in this run
@@ -69,12 +72,16 @@ public:
     // (obtained keeps a yes, required forgets it, not required makes the region unregulated,
     // unknown resets).
     void set_status(ConsentStatus status);
+    // With a presenter, a form that loads waits for the player's answer instead of taking the
+    // network's consent_answer; an empty presenter restores the simulated answer.
+    void set_form_presenter(FormPresenter presenter);
 
 private:
     ConsentStatus status_after_update() const;
     void          store_status(ConsentStatus status);
     void          store_answer(bool yes);
     void          complete(Completion completion, std::optional<FormError> error);
+    void          answer_form(bool yes, Completion completion);
 
     engine::Engine&    engine_;
     Network&           network_;
@@ -82,6 +89,7 @@ private:
     ConsentStatus      status_  = ConsentStatus::Unknown;
     bool               updated_ = false;  // an update succeeded in this run
     bool               under_age_ = false;
+    FormPresenter      presenter_;
 };
 
 }  // namespace kits::ads_sdk

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "kits/ads_sdk/banner_view.h"
 #include "kits/ads_sdk/full_screen_ad.h"
 #include "kits/ads_sdk/install.h"
 
@@ -156,6 +157,25 @@ bool Network::claim_screen(const std::shared_ptr<FullScreenAd>& ad) {
 void Network::release_screen(const FullScreenAd* ad) {
     std::lock_guard lock(mutex_);
     if (screen_.get() == ad) screen_.reset();
+}
+
+// ---------------------------------------------------------------- banners
+
+std::vector<std::shared_ptr<BannerView>> Network::banners() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<BannerView>> out;
+    for (const auto& weak : banners_)
+        if (auto view = weak.lock(); view && !view->destroyed()) out.push_back(std::move(view));
+    return out;
+}
+
+void Network::track_banner(const std::shared_ptr<BannerView>& view) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(banners_, [](const std::weak_ptr<BannerView>& weak) {
+        auto v = weak.lock();
+        return !v || v->destroyed();
+    });
+    banners_.push_back(view);
 }
 
 // ---------------------------------------------------------------- history

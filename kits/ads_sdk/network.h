@@ -35,6 +35,7 @@
 
 namespace kits::ads_sdk {
 
+class BannerView;
 class FullScreenAd;
 
 // Whether the player's region asks for consent before ads.
@@ -115,6 +116,12 @@ public:
     // False when no ad is up.
     bool close_current_ad();
 
+    // --- banners
+    // Every banner view of the run that still exists and is not destroyed, in the order made
+    // (the window draws the visible ones at their positions).
+    std::vector<std::shared_ptr<BannerView>> banners() const;
+    void track_banner(const std::shared_ptr<BannerView>& view);
+
     // --- history: {"kind", "format", "unit", extra fields...}
     void record(const std::string& kind, std::optional<AdFormat> format, const std::string& unit,
                 nlohmann::json extra = nlohmann::json::object());
@@ -151,6 +158,7 @@ private:
     unsigned long long            next_response_ = 1;
     std::mt19937_64               fill_random_;
     std::shared_ptr<FullScreenAd> screen_;
+    std::vector<std::weak_ptr<BannerView>> banners_;
     nlohmann::json                history_ = nlohmann::json::array();
     std::size_t                   taken_   = 0;
     CallbackThread                callbacks_;

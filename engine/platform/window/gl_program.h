@@ -1,0 +1,35 @@
+#pragma once
+// A linked GLSL program with its uniform locations looked up once by name. The shaders keep to
+// "#version 330 core" features that OpenGL ES 3.0 also has (no geometry stages, no double types).
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/platform/window/gl_objects.h"
+
+namespace engine::gl {
+
+class Program {
+public:
+    // Compiles and links; on failure logs the compiler's message and stays empty.
+    Program(std::string_view name, const char* vertex_source, const char* fragment_source);
+
+    bool   ok() const { return static_cast<bool>(id_); }
+    GLuint id() const { return id_.id(); }
+    void   use() const { glUseProgram(id_.id()); }
+
+    GLint location(const char* uniform);
+    void  set(const char* uniform, float value);
+    void  set(const char* uniform, int value);
+    void  set(const char* uniform, const Vec2& value);
+    void  set(const char* uniform, const Vec3& value);
+    void  set(const char* uniform, const Vec4& value);
+    void  set(const char* uniform, const Mat4& value);
+
+private:
+    ProgramId                              id_;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,132 @@
+#include "engine/platform/window/gl_resources.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine::gl {
+
+namespace {
+
+template <class Map>
+void drop_expired(Map& map) {
+    std::erase_if(map, [](const auto& entry) { return entry.second.source.expired(); });
+}
+
+void upload_mesh(GpuMesh& gpu, const Mesh& mesh) {
+    if (!gpu.vao) {
+        gpu.vao      = make_vertex_array();
+        gpu.vertices = make_buffer();
+        gpu.indices  = make_buffer();
+    }
+    glBindVertexArray(gpu.vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    gpu.index_count  = static_cast<GLsizei>(mesh.indices.size());
+    gpu.vertex_count = mesh.vertices.size();
+}
+
+}  // namespace
+
+void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool mipmaps) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+}
+
+Resources::Resources() : white_(make_texture()) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    upload_rgba(white_.id(), 1, 1, white, false);
+}
+
+const GpuMesh* Resources::mesh(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh || mesh->indices.empty() || !mesh->valid()) return nullptr;
+    GpuMesh& gpu = meshes_[mesh.get()];
+    // A new asset at a reused address, or a mesh whose data was replaced, uploads again.
+    const bool stale = gpu.source.lock() != mesh || gpu.vertex_count != mesh->vertices.size() ||
+                       gpu.index_count != static_cast<GLsizei>(mesh->indices.size());
+    if (stale) {
+        gpu.source = mesh;
+        upload_mesh(gpu, *mesh);
+    }
+    return &gpu;
+}
+
+GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4)
+        return white_.id();
+    GpuTexture& gpu = textures_[texture.get()];
+    if (gpu.source.lock() != texture || gpu.width != texture->width || gpu.height != texture->height) {
+        if (!gpu.texture) gpu.texture = make_texture();
+        gpu.source = texture;
+        gpu.width  = texture->width;
+        gpu.height = texture->height;
+        upload_rgba(gpu.texture.id(), texture->width, texture->height, texture->pixels.data(), true);
+    }
+    return gpu.texture.id();
+}
+
+GpuTarget* Resources::target(const std::shared_ptr<RenderTexture>& target) {
+    if (!target || target->width <= 0 || target->height <= 0) return nullptr;
+    GpuTarget& gpu = targets_[target.get()];
+    if (gpu.source.lock() == target && gpu.width == target->width && gpu.height == target->height) return &gpu;
+    gpu.source      = target;
+    gpu.width       = target->width;
+    gpu.height      = target->height;
+    gpu.framebuffer = make_framebuffer();
+    gpu.colour      = make_texture();
+    gpu.depth       = make_renderbuffer();
+    upload_rgba(gpu.colour.id(), gpu.width, gpu.height, nullptr, false);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth.id());
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, gpu.width, gpu.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.colour.id(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth.id());
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        log_error("Render texture '" + target->name + "' cannot be drawn into; its camera is skipped");
+        targets_.erase(target.get());
+        return nullptr;
+    }
+    return &gpu;
+}
+
+GLuint Resources::target_texture(const std::string& name) const {
+    if (name.empty()) return 0;
+    for (const auto& [key, gpu] : targets_)
+        if (auto source = gpu.source.lock(); source && source->name == name) return gpu.colour.id();
+    return 0;
+}
+
+void Resources::collect() {
+    drop_expired(meshes_);
+    drop_expired(textures_);
+    drop_expired(targets_);
+}
+
+}  // namespace engine::gl

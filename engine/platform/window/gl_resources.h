@@ -1,0 +1,67 @@
+#pragma once
+// The GPU copies of the drawing model's assets: meshes (vertex array with vertex and index
+// buffers), textures and render targets, uploaded on first use and kept while the asset lives.
+// An entry whose asset has gone (its weak pointer expired) is dropped by collect().
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/platform/window/gl_objects.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/texture.h"
+
+namespace engine::gl {
+
+struct GpuMesh {
+    VertexArray         vao;
+    Buffer              vertices;
+    Buffer              indices;
+    GLsizei             index_count  = 0;
+    std::size_t         vertex_count = 0;
+    std::weak_ptr<Mesh> source;
+};
+
+struct GpuTexture {
+    TextureId              texture;
+    int                    width = 0, height = 0;
+    std::weak_ptr<Texture> source;
+};
+
+struct GpuTarget {
+    Framebuffer                  framebuffer;
+    TextureId                    colour;
+    Renderbuffer                 depth;
+    int                          width = 0, height = 0;
+    std::weak_ptr<RenderTexture> source;
+};
+
+class Resources {
+public:
+    Resources();
+
+    // Null for an empty or invalid mesh.
+    const GpuMesh* mesh(const std::shared_ptr<Mesh>& mesh);
+    // The texture, or a white one for none.
+    GLuint texture(const std::shared_ptr<Texture>& texture);
+    GLuint white() const { return white_.id(); }
+    // The framebuffer of a render target, remade when its size changes.
+    GpuTarget* target(const std::shared_ptr<RenderTexture>& target);
+    // The colour texture of a render target drawn under this name, or 0.
+    GLuint target_texture(const std::string& name) const;
+    void   collect();
+
+    std::size_t mesh_count() const { return meshes_.size(); }
+    std::size_t texture_count() const { return textures_.size(); }
+
+private:
+    std::unordered_map<const Mesh*, GpuMesh>          meshes_;
+    std::unordered_map<const Texture*, GpuTexture>    textures_;
+    std::unordered_map<const RenderTexture*, GpuTarget> targets_;
+    TextureId                                         white_;
+};
+
+// Uploads RGBA8 pixels (rows from the top) into a bound-and-made texture with mipmaps.
+void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool mipmaps);
+
+}  // namespace engine::gl

@@ -1,0 +1,257 @@
+#include "engine/platform/window/scene_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/scene_object.h"
+#include "engine/platform/window/scene_shaders.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+
+namespace engine::gl {
+
+namespace {
+
+constexpr float kBlobMaxFootprint = 8;     // wider bodies (buildings, the ground) cast no blob
+constexpr float kBlobStrength     = 0.5f;
+constexpr float kBlobSpread       = 2.0f;    // the disc reaches past the body's footprint
+constexpr Vec3  kDefaultZenith{0.32f, 0.52f, 0.85f};
+constexpr Vec3  kGround{0.30f, 0.29f, 0.27f};
+
+using Planes = std::array<Vec4, 6>;
+
+// The six clip planes of a view-projection (OpenGL clip space), normalised.
+Planes frustum_planes(const Mat4& m) {
+    const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+    const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+    const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+    const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    Planes planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-6f);
+    return planes;
+}
+
+bool sphere_visible(const Planes& planes, const Vec3& centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+// Blended materials draw after the opaque ones.
+bool is_transparent(const Material& m) { return m.color(Material::kColour).a < 0.999f; }
+
+}  // namespace
+
+Vec3 sky_zenith(const Material* sky) { return sky ? Vec3(sky->color(Material::kColour, Vec4(kDefaultZenith, 1))) : kDefaultZenith; }
+Vec3 sky_horizon(const Material* sky) { return glm::mix(sky_zenith(sky), Vec3(0.92f, 0.94f, 0.96f), 0.6f); }
+
+SceneDrawing::SceneDrawing()
+    : surface_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment),
+      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
+      empty_vao_(make_vertex_array()),
+      blob_quad_(Mesh::quad()) {}
+
+SceneDrawing::Lighting SceneDrawing::lighting_of(RenderWorld& world) {
+    Lighting out;
+    auto lights = world.lights();
+    if (lights.empty()) return out;
+    const Light& sun = *lights.front();
+    out.direction = sun.direction();
+    out.colour    = sun.colour * std::max(sun.intensity, 0.0f);
+    return out;
+}
+
+void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame) {
+    counters_ = {};
+    resources_.collect();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_width, screen_height);
+    glDisable(GL_SCISSOR_TEST);
+    auto sky = world.sky_material();
+    const Vec3 horizon = sky_horizon(sky.get());
+    glClearColor(horizon.r * 0.4f, horizon.g * 0.4f, horizon.b * 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bool first_on_screen = true;
+    for (Camera* camera : world.cameras()) {
+        draw_camera(world, *camera, screen_width, screen_height, first_on_screen, frame);
+        if (!camera->target) first_on_screen = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_width, screen_height);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_width, int screen_height,
+                               bool first_on_screen, unsigned long long frame) {
+    int x = 0, y = 0, w = screen_width, h = screen_height;
+    bool clear_colour = true;
+    if (camera.target) {
+        GpuTarget* target = resources_.target(camera.target);
+        if (!target) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer.id());
+        w = target->width;
+        h = target->height;
+        camera.target->drawn_frame = frame;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const ViewportRect& v = camera.viewport();
+        x = static_cast<int>(std::lround(v.x * screen_width));
+        y = static_cast<int>(std::lround(v.y * screen_height));
+        w = static_cast<int>(std::lround(v.width * screen_width));
+        h = static_cast<int>(std::lround(v.height * screen_height));
+        // A later full-screen camera draws over the earlier ones (a layer on top): depth only.
+        const bool full = v.x <= 0 && v.y <= 0 && v.width >= 1 && v.height >= 1;
+        clear_colour    = first_on_screen || !full;
+    }
+    if (w <= 0 || h <= 0) return;
+    ++counters_.cameras;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const Mat4  projection = camera.projection_matrix(aspect);
+    const Mat4  view       = camera.view_matrix();
+    View        v;
+    v.view_projection     = projection * view;
+    v.rotation_projection = projection * Mat4(glm::mat3(view));
+    v.eye                 = camera.transform().position();
+    v.far_plane           = camera.far_plane;
+
+    auto sky = world.sky_material();
+    const bool draw_sky_here = clear_colour && !camera.target && sky;
+    const Vec4 c = draw_sky_here || !camera.target ? Vec4(sky_horizon(sky.get()), 1) : camera.clear_colour;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(clear_colour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    if (draw_sky_here) draw_sky(sky.get(), v);
+    draw_renderers(world, v, lighting_of(world), camera.target ? Vec3(c) : sky_horizon(sky.get()));
+    draw_shadows(world, v);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneDrawing::draw_sky(const Material* sky, const View& view) {
+    sky_.use();
+    sky_.set("u_inverse_view_projection", glm::inverse(view.rotation_projection));
+    sky_.set("u_zenith", sky_zenith(sky));
+    sky_.set("u_horizon", sky_horizon(sky));
+    sky_.set("u_ground", kGround);
+    sky_.set("u_sun_direction", glm::normalize(Vec3(-0.4f, 0.45f, 0.8f)));
+    sky_.set("u_rotation", sky->get_float("_Rotation", 0));
+    auto panorama = sky->main_texture();
+    sky_.set("u_textured", panorama ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_.texture(panorama));
+    sky_.set("u_texture", 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(empty_vao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour) {
+    surface_.use();
+    surface_.set("u_view_projection", view.view_projection);
+    surface_.set("u_light_direction", glm::normalize(light.direction));
+    surface_.set("u_light_colour", light.colour);
+    surface_.set("u_ambient", light.ambient);
+    surface_.set("u_camera", view.eye);
+    surface_.set("u_fog_colour", fog_colour);
+    surface_.set("u_fog_range", Vec2(std::min(fog.start, view.far_plane * 0.5f), std::min(fog.end, view.far_plane)));
+    surface_.set("u_texture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our triangles wind clockwise on screen when seen from the front (left-handed world).
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    const Planes planes = frustum_planes(view.view_projection);
+    const Material* bound_material = nullptr;
+    const GpuMesh*  bound_mesh     = nullptr;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool blended = pass == 1;
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        for (Renderer* r : world.renderers()) {
+            auto material = r->material();
+            if (!material || material->shader == "sky" || is_transparent(*material) != blended) continue;
+            const Mat4 model = r->transform().world_matrix();
+            const Bounds& b  = r->mesh ? r->mesh->bounds() : Bounds{};
+            const Vec3 centre(model * Vec4(b.center(), 1));
+            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            if (!sphere_visible(planes, centre, glm::length(b.size()) * 0.5f * scale)) {
+                ++counters_.culled;
+                continue;
+            }
+            const GpuMesh* gpu = resources_.mesh(r->mesh);
+            if (!gpu) continue;
+            if (material.get() != bound_material) {
+                bound_material = material.get();
+                surface_.set("u_colour", material->color(Material::kColour));
+                surface_.set("u_lit", material->shader == "unlit" ? 0 : 1);
+                glBindTexture(GL_TEXTURE_2D, resources_.texture(material->main_texture()));
+            }
+            if (gpu != bound_mesh) {
+                bound_mesh = gpu;
+                glBindVertexArray(gpu->vao.id());
+            }
+            surface_.set("u_model", model);
+            surface_.set("u_normal_matrix", glm::transpose(glm::inverse(model)));
+            glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
+            ++counters_.draws;
+            counters_.triangles += gpu->index_count / 3;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+// A disc under each small shadow caster, at the bottom of its bounds, drawn over what is
+// already there without writing depth.
+void SceneDrawing::draw_shadows(RenderWorld& world, const View& view) {
+    const GpuMesh* quad = resources_.mesh(blob_quad_);
+    if (!quad) return;
+    blob_.use();
+    blob_.set("u_view_projection", view.view_projection);
+    blob_.set("u_strength", kBlobStrength);
+    glBindVertexArray(quad->vao.id());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    const Planes planes = frustum_planes(view.view_projection);
+    for (Renderer* r : world.renderers()) {
+        if (!r->cast_shadows || !r->mesh) continue;
+        auto material = r->material();
+        if (!material || material->shader != "standard") continue;
+        const Bounds b   = r->world_bounds();
+        const Vec3  size = b.size();
+        if (size.x > kBlobMaxFootprint || size.z > kBlobMaxFootprint || size.x <= 0 || size.z <= 0) continue;
+        const Vec3 centre{b.center().x, b.min.y + 0.02f, b.center().z};
+        if (!sphere_visible(planes, centre, std::max(size.x, size.z))) continue;
+        const Mat4 model = glm::scale(glm::rotate(glm::translate(Mat4(1), centre), glm::radians(90.0f), Vec3(1, 0, 0)),
+                                      Vec3(size.x * kBlobSpread, size.z * kBlobSpread, 1));
+        blob_.set("u_model", model);
+        glDrawElements(GL_TRIANGLES, quad->index_count, GL_UNSIGNED_INT, nullptr);
+        ++counters_.shadows;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::gl

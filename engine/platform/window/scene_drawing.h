@@ -1,0 +1,74 @@
+#pragma once
+// Draws the render world with OpenGL: every live camera in depth order (cameras with a target
+// texture into it, the others into their viewport of the screen), the sky, lit and textured
+// meshes with shared materials, blob shadows under small shadow casters and a distance fog.
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/platform/window/gl_program.h"
+#include "engine/platform/window/gl_resources.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_world.h"
+
+namespace engine::gl {
+
+struct FogSettings {
+    float start = 90;    // world units from the camera where the fog begins
+    float end   = 450;   // where it hides everything
+};
+
+struct SceneCounters {
+    int cameras   = 0;
+    int draws     = 0;
+    int culled    = 0;
+    int shadows   = 0;
+    long long triangles = 0;
+};
+
+class SceneDrawing {
+public:
+    SceneDrawing();
+
+    bool ok() const { return surface_.ok() && sky_.ok() && blob_.ok(); }
+    // Draws every camera; the screen is width × height pixels. Without a camera the screen is
+    // cleared to the sky's horizon colour.
+    void draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame);
+
+    FogSettings          fog;
+    Resources&           resources() { return resources_; }
+    const SceneCounters& counters() const { return counters_; }
+
+private:
+    struct Lighting {
+        Vec3 direction{0.3f, -0.8f, 0.5f};
+        Vec3 colour{1, 1, 1};
+        Vec3 ambient{0.35f, 0.37f, 0.42f};
+    };
+    struct View {
+        Mat4 view_projection;
+        Mat4 rotation_projection;  // without the camera's position: the sky's rays
+        Vec3 eye;
+        float far_plane = 1000;
+    };
+
+    void draw_camera(RenderWorld& world, Camera& camera, int screen_width, int screen_height, bool first_on_screen,
+                     unsigned long long frame);
+    void draw_sky(const Material* sky, const View& view);
+    void draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour);
+    void draw_shadows(RenderWorld& world, const View& view);
+    static Lighting lighting_of(RenderWorld& world);
+
+    Program       surface_;
+    Program       sky_;
+    Program       blob_;
+    VertexArray   empty_vao_;
+    std::shared_ptr<Mesh> blob_quad_;
+    Resources     resources_;
+    SceneCounters counters_;
+};
+
+// Sky colours of a sky material: the zenith is its "_Color"; the horizon is a paler mix.
+Vec3 sky_zenith(const Material* sky);
+Vec3 sky_horizon(const Material* sky);
+
+}  // namespace engine::gl

@@ -1,0 +1,129 @@
+#include "engine/platform/window/scene_shaders.h"
+
+namespace engine::gl::shaders {
+
+const char* const kSurfaceVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat4 u_normal_matrix;   // inverse transpose of the model, from the CPU
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world  = world.xyz;
+    v_normal = mat3(u_normal_matrix) * a_normal;
+    v_uv     = a_uv;
+    gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+precision mediump float;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform vec4  u_colour;
+uniform int   u_lit;
+uniform vec3  u_light_direction;   // where the light travels
+uniform vec3  u_light_colour;
+uniform vec3  u_ambient;
+uniform vec3  u_camera;
+uniform vec3  u_fog_colour;
+uniform vec2  u_fog_range;         // start, end in world units
+out vec4 o_colour;
+void main() {
+    vec4 base = texture(u_texture, v_uv) * u_colour;
+    vec3 colour = base.rgb;
+    if (u_lit == 1) {
+        vec3 n = normalize(v_normal);
+        float diffuse = max(dot(n, -u_light_direction), 0.0);
+        colour = base.rgb * (u_ambient + u_light_colour * diffuse);
+    }
+    float distance_to_eye = length(v_world - u_camera);
+    float fog = clamp((distance_to_eye - u_fog_range.x) / max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+    o_colour = vec4(mix(colour, u_fog_colour, fog), base.a);
+}
+)";
+
+// A triangle over the whole viewport at the far plane; the view ray comes from the inverse of
+// the camera's rotation and projection.
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 u_inverse_view_projection;
+out vec3 v_ray;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
+    v_ray = far_point.xyz / far_point.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+precision mediump float;
+in vec3 v_ray;
+uniform vec3  u_zenith;
+uniform vec3  u_horizon;
+uniform vec3  u_ground;
+uniform vec3  u_sun_direction;   // towards the sun
+uniform float u_rotation;        // degrees about the vertical
+uniform sampler2D u_texture;
+uniform int   u_textured;        // a panorama in _MainTex
+out vec4 o_colour;
+const float PI = 3.14159265;
+void main() {
+    vec3 ray = normalize(v_ray);
+    float turn = radians(u_rotation);
+    float c = cos(turn), s = sin(turn);
+    vec3 r = vec3(c * ray.x - s * ray.z, ray.y, s * ray.x + c * ray.z);
+    vec3 colour;
+    if (u_textured == 1) {
+        vec2 uv = vec2(atan(r.x, r.z) / (2.0 * PI) + 0.5, 0.5 - asin(clamp(r.y, -1.0, 1.0)) / PI);
+        colour = texture(u_texture, uv).rgb;
+    } else if (r.y >= 0.0) {
+        colour = mix(u_horizon, u_zenith, pow(r.y, 0.6));
+        // Soft cloud bands that turn with the sky.
+        float azimuth = atan(r.x, r.z);
+        float band = sin(azimuth * 5.0 + sin(azimuth * 3.0) * 1.5) * 0.5 + 0.5;
+        float height = smoothstep(0.02, 0.15, r.y) * (1.0 - smoothstep(0.25, 0.6, r.y));
+        colour = mix(colour, vec3(1.0), band * height * 0.45);
+    } else {
+        colour = mix(u_horizon, u_ground, clamp(-r.y * 4.0, 0.0, 1.0));
+    }
+    vec3 sun = vec3(c * u_sun_direction.x - s * u_sun_direction.z, u_sun_direction.y, s * u_sun_direction.x + c * u_sun_direction.z);
+    float glow = max(dot(r, normalize(sun)), 0.0);
+    colour += vec3(1.0, 0.9, 0.7) * (pow(glow, 400.0) * 1.5 + pow(glow, 12.0) * 0.15);
+    o_colour = vec4(colour, 1.0);
+}
+)";
+
+// A flat disc on the ground under a body: a quad on XZ, faded at the rim.
+const char* const kBlobVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv * 2.0 - 1.0;
+    gl_Position = u_view_projection * u_model * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kBlobFragment = R"(#version 330 core
+precision mediump float;
+in vec2 v_uv;
+uniform float u_strength;
+out vec4 o_colour;
+void main() {
+    float d = length(v_uv);
+    if (d > 1.0) discard;
+    o_colour = vec4(0.0, 0.0, 0.0, u_strength * (1.0 - smoothstep(0.5, 1.0, d)));
+}
+)";
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,13 @@
+#pragma once
+// GLSL sources of the scene drawing: lit and unlit surfaces with fog, the procedural sky and the
+// blob shadow. "#version 330 core" with only what OpenGL ES 3.0 also offers.
+namespace engine::gl::shaders {
+
+extern const char* const kSurfaceVertex;
+extern const char* const kSurfaceFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kBlobVertex;
+extern const char* const kBlobFragment;
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,326 @@
+#include "engine/platform/window/window.h"
+
+#include <chrono>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include <SDL.h>
+#include <GL/glcorearb.h>
+#include <imgui.h>
+#include <imgui/backends/imgui_impl_opengl3.h>
+#include <imgui/backends/imgui_impl_sdl.h>
+
+#include "engine/core/log.h"
+#include "engine/media/audio_mixer.h"
+#include "engine/platform/input.h"
+#include "engine/platform/window/ad_screen.h"
+#include "engine/platform/window/debug_tools.h"
+#include "engine/platform/window/input_feed.h"
+#include "engine/platform/window/scene_drawing.h"
+#include "engine/platform/window/sdl_audio_device.h"
+#include "engine/platform/window/ui_drawing.h"
+#include "engine/render/render_world.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kImGuiFontSize = 18;
+
+// SDL's video subsystem with a window and a GL 3.3 core context; each step undone in reverse.
+struct SdlWindow {
+    SDL_Window*   window  = nullptr;
+    SDL_GLContext context = nullptr;
+    bool          video   = false;
+
+    ~SdlWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::string open(const WindowOptions& o) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video did not start: ") + SDL_GetError();
+        video = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+        window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (!window) return std::string("The window could not be made: ") + SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        if (!context) return std::string("No OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_GL_MakeCurrent(window, context);
+        SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+        return {};
+    }
+};
+
+// Dear ImGui on the window: made after the context, gone before it.
+struct ImGuiLayer {
+    bool context = false, platform = false, renderer = false;
+
+    ~ImGuiLayer() {
+        if (renderer) ImGui_ImplOpenGL3_Shutdown();
+        if (platform) ImGui_ImplSDL2_Shutdown();
+        if (context) ImGui::DestroyContext();
+    }
+
+    bool open(SDL_Window* window, SDL_GLContext gl, const std::string& font_path) {
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        context = true;
+        ImGuiIO& io    = ImGui::GetIO();
+        io.IniFilename = nullptr;   // the layout is not kept between runs
+        io.LogFilename = nullptr;
+        if (!io.Fonts->AddFontFromFileTTF(font_path.c_str(), kImGuiFontSize)) io.Fonts->AddFontDefault();
+        ImGui::StyleColorsDark();
+        platform = ImGui_ImplSDL2_InitForOpenGL(window, gl);
+        renderer = platform && ImGui_ImplOpenGL3_Init("#version 330 core");
+        return renderer;
+    }
+};
+
+std::string time_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::ostringstream out;
+    out << std::put_time(&local, "%Y%m%d-%H%M%S");
+    return out.str();
+}
+
+}  // namespace
+
+struct Window::Impl {
+    Engine&                       engine;
+    WindowOptions                 options;
+    SdlWindow                     sdl;
+    ImGuiLayer                    imgui;
+    std::unique_ptr<gl::SceneDrawing> scene;
+    std::unique_ptr<gl::UiDrawing>    ui_drawing;
+    std::unique_ptr<InputFeed>    feed;
+    AdScreen                      ads;
+    DebugTools                    debug;
+    FrameCounters                 counters;
+    int                           width = 0, height = 0;
+    bool                          closed = false;
+    bool                          screenshot_wanted = false;
+    Uint64                        last_tick = 0;
+    double                        held_seconds = 0;
+    int                           screenshot_serial = 0;
+    std::string                   error;   // why the window did not open; empty when it did
+
+    Impl(Engine& e, const WindowOptions& o) : engine(e), options(o), ads(e, o.player_answers_ads), debug(e) {}
+
+    std::string open() {
+        if (std::string error = sdl.open(options); !error.empty()) return error;
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        log_info(std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
+        scene = std::make_unique<gl::SceneDrawing>();
+        if (!scene->ok()) return "The scene shaders did not build";
+        const std::string font_path = ui(engine).font().path();
+        ui_drawing = std::make_unique<gl::UiDrawing>(scene->resources(), font_path);
+        if (!ui_drawing->ok()) return "The user-interface shaders did not build";
+        if (!imgui.open(sdl.window, sdl.context, font_path)) return "Dear ImGui did not start on the window";
+        feed = std::make_unique<InputFeed>(engine, KeyBindings::load_or_create(engine.config().data_dir.empty()
+                                                                                    ? std::filesystem::temp_directory_path()
+                                                                                    : engine.config().data_dir));
+        update_size();
+        last_tick = SDL_GetPerformanceCounter();
+        return {};
+    }
+
+    void update_size() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(sdl.window, &w, &h);
+        if (w < 1 || h < 1) return;
+        width  = w;
+        height = h;
+        feed->resize(w, h);
+    }
+
+    void start_audio() {
+        if (!options.audio) return;
+        auto device = std::make_unique<SdlAudioDevice>();
+        if (!device->open()) return;
+        audio().set_device(std::move(device));
+    }
+
+    // Reads every waiting event: the window's own keys, then ImGui, then the game's input.
+    void read_events() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT) {
+                closed = true;
+                continue;
+            }
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+                update_size();
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_F12) screenshot_wanted = true;
+                if (e.key.keysym.sym == SDLK_F3) debug.stats_shown = !debug.stats_shown;
+                if (e.key.keysym.sym == SDLK_F1) debug.inspector_shown = !debug.inspector_shown;
+            }
+            const ImGuiIO& io = ImGui::GetIO();
+            feed->handle(e, io.WantCaptureMouse, io.WantCaptureKeyboard && io.WantTextInput);
+        }
+        if (closed && !engine.quit_requested()) engine.quit();
+    }
+
+    void begin_imgui() {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+    }
+
+    void end_imgui() {
+        ImGui::Render();
+        glViewport(0, 0, width, height);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    // The whole picture of a frame, not yet shown.
+    void render() {
+        ads.attach();
+        scene->draw(render_world(), width, height, engine.time().frame_count());
+        gl::PointerLook look{feed->pointer(), feed->pointer_held()};
+        ui_drawing->draw(ui(engine), width, height, look, engine.time().real_time());
+        const auto& s = scene->counters();
+        counters = {s.cameras, s.draws, s.culled, s.shadows, ui_drawing->quads_drawn(), s.triangles};
+        begin_imgui();
+        const ImVec2 size = ImGui::GetIO().DisplaySize;
+        ads.draw_banners(size.x, size.y);
+        ads.draw_consent(size.x, size.y);
+        debug.draw(counters);
+        end_imgui();
+    }
+
+    void render_hold() {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        begin_imgui();
+        const ImVec2 size = ImGui::GetIO().DisplaySize;
+        ads.draw_full_screen(size.x, size.y, engine.time().real_time());
+        end_imgui();
+    }
+
+    void save_wanted_screenshot() {
+        if (!screenshot_wanted) return;
+        screenshot_wanted = false;
+        write_png(read_screen(width, height), next_screenshot_path());
+    }
+
+    std::filesystem::path next_screenshot_path() {
+        std::filesystem::path dir = engine.config().data_dir.empty() ? std::filesystem::current_path() : engine.config().data_dir;
+        return dir / ("screenshot-" + time_stamp() + "-" + std::to_string(++screenshot_serial) + ".png");
+    }
+};
+
+Window::Window(Engine& engine, const WindowOptions& options) : impl_(std::make_unique<Impl>(engine, options)) {
+    impl_->error = impl_->open();
+}
+
+const std::string& Window::open_error() const { return impl_->error; }
+
+Window::~Window() {
+    impl_->engine.remove_system(*this);
+    SDL_GL_MakeCurrent(impl_->sdl.window, impl_->sdl.context);
+    // GL objects go while their context lives; the SDL layers after them (Impl's member order).
+    impl_->ui_drawing.reset();
+    impl_->scene.reset();
+}
+
+bool Window::opened() const { return impl_->error.empty(); }
+int  Window::width() const { return impl_->width; }
+int  Window::height() const { return impl_->height; }
+bool Window::closed() const { return impl_->closed; }
+AdScreen&            Window::ads() { return impl_->ads; }
+DebugTools&          Window::debug() { return impl_->debug; }
+const FrameCounters& Window::counters() const { return impl_->counters; }
+std::filesystem::path Window::next_screenshot_path() const { return impl_->next_screenshot_path(); }
+
+double Window::take_frame_time() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = static_cast<double>(now - impl_->last_tick) / static_cast<double>(SDL_GetPerformanceFrequency());
+    impl_->last_tick = now;
+    seconds -= impl_->held_seconds;   // held time was passed to the engine already
+    impl_->held_seconds = 0;
+    return seconds > 1e-6 ? seconds : 1e-6;
+}
+
+bool Window::holding() const { return !impl_->closed && impl_->ads.waiting_ad() != nullptr; }
+
+void Window::hold_frame(double real_seconds) {
+    if (real_seconds > 0) {
+        impl_->engine.pass_real_time(real_seconds);
+        impl_->held_seconds += real_seconds;
+    }
+    impl_->read_events();
+    impl_->render_hold();
+    SDL_GL_SwapWindow(impl_->sdl.window);
+}
+
+int Window::run() {
+    Engine& engine = impl_->engine;
+    take_frame_time();
+    while (!engine.quit_requested() && !impl_->closed) {
+        while (holding()) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            SDL_Delay(5);
+            hold_frame(static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        }
+        engine.run_frame(take_frame_time());
+    }
+    return 0;
+}
+
+void Window::draw() {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    impl_->read_events();
+    if (impl_->closed) return;
+    impl_->render();
+    impl_->save_wanted_screenshot();
+    SDL_GL_SwapWindow(impl_->sdl.window);
+    impl_->debug.record_frame_time(static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+}
+
+ScreenPicture Window::capture() {
+    if (holding()) impl_->render_hold();
+    else impl_->render();
+    glFinish();
+    return read_screen(impl_->width, impl_->height);
+}
+
+bool Window::save_screenshot(const std::filesystem::path& path) { return write_png(capture(), path); }
+
+Window* install_window(Engine& engine, const WindowOptions& options) {
+    if (engine.headless()) {
+        log_error("A headless engine draws nothing; start the engine with headless = false to open a window");
+        return nullptr;
+    }
+    if (Window* existing = window(engine)) return existing;
+    auto made = std::make_shared<Window>(engine, options);
+    if (!made->open_error().empty()) {
+        log_warning(made->open_error() + "; running without a window");
+        return nullptr;
+    }
+    engine.set_service(made);
+    engine.add_system(*made);
+    made->impl_->start_audio();
+    return made.get();
+}
+
+Window* window(Engine& engine) { return engine.service<Window>(); }
+
+}  // namespace engine
