@@ -154,10 +154,11 @@ void UiDrawing::draw_image(const Image& image, const UiBox& box, const Vec4& tin
     const Vec4 colour = image.colour * tint;
     if (colour.a <= 0) return;
     GLuint texture = resources_.target_texture(image.picture);
+    const bool drawn_target = texture != 0;   // a camera's target: its rows run from the bottom
     if (!texture) texture = image.picture.empty() ? resources_.white() : resources_.texture(assets().texture(image.picture));
     if (image.type == ImageType::simple || image.fill_amount() >= 1) {
         use_texture(texture);
-        quad(box, {0, 0}, {1, 1}, colour, kKindPicture);
+        quad(box, {0, drawn_target ? 1.0f : 0.0f}, {1, drawn_target ? 0.0f : 1.0f}, colour, kKindPicture);
         return;
     }
     const float amount = image.fill_amount();
