@@ -31,8 +31,8 @@ void Set_Wheels::on_start() {
 void Set_Wheels::on_update() { UpdateCurrentCarIndex(); }
 
 void Set_Wheels::SetTyresForCurrentCar(int tyreIndex) {
-    // The car index is not checked by design of the scene; an index outside the list would be
-    // undefined, so it is reported and only the choice is stored.
+    // A car index without wheel data cannot be dressed: it is reported, and the choice is still
+    // stored as for any other index.
     if (currentCarIndex >= 0 && currentCarIndex < static_cast<int>(cars.size())) {
         const CarTyreData& car = cars[currentCarIndex];
         hide_all_wheels(car);
