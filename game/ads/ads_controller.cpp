@@ -66,7 +66,7 @@ void AdsController::read_removal_flag() {
     }
 }
 
-// Subscribed on every enable and never removed, as the manager outlives nothing it calls back.
+// Added on every enable and never removed; the listeners hold weak handles to the facade.
 void AdsController::on_enable() {
     if (Instance.get() != this || !_admobManager) return;
     engine::Ref<AdsController> self(this);
@@ -158,7 +158,7 @@ void AdsController::ShowRewardedInterstitial_Loading_Admob(AdCallback _reward, A
 
 // Show when ready, otherwise load for next time.
 void AdsController::ShowInterstitial_Admob(int index) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     if (interstitial_unit_count() == 0) {
         PrintStatus("_InterstitialAdUnit is Null", false);
         return;
@@ -171,7 +171,7 @@ void AdsController::ShowInterstitial_Admob(int index) {
 
 // A rewarded ad, else a rewarded interstitial, else the failure callback at once.
 void AdsController::ShowRewardedAd_Admob(int index, AdCallback _reward, AdCallback _failed) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     if (rewarded_unit_count() == 0) {
         PrintStatus("_RewardedAdUnit is Null", false);
         return;
@@ -188,7 +188,7 @@ void AdsController::ShowRewardedAd_Admob(int index, AdCallback _reward, AdCallba
 }
 
 void AdsController::ShowRewardedInterstitialAd_Admob(int index, AdCallback _reward, AdCallback _failed) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     if (rewarded_interstitial_ready(index)) {
         _admobManager->ShowRewardedInterstitalAd(index, std::move(_reward), std::move(_failed));
     } else {
@@ -198,7 +198,7 @@ void AdsController::ShowRewardedInterstitialAd_Admob(int index, AdCallback _rewa
 }
 
 void AdsController::ShowInterstitial_Loading_Admob(int index) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     if (interstitial_unit_count() == 0) {
         PrintStatus("_InterstitialAdUnit is Null", false);
         return;
@@ -207,7 +207,7 @@ void AdsController::ShowInterstitial_Loading_Admob(int index) {
 }
 
 void AdsController::ShowRewarded_Loading_Admob(int index, AdCallback _reward, AdCallback _failed) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     if (rewarded_unit_count() == 0) {
         PrintStatus("_RewardedAdUnit is Null", false);
         return;
@@ -216,7 +216,7 @@ void AdsController::ShowRewarded_Loading_Admob(int index, AdCallback _reward, Ad
 }
 
 void AdsController::ShowRewardedInterstitial_Loading_Admob(int index, AdCallback _reward, AdCallback _failed) {
-    if (!_admobManager || rewarded_interstitial_unit_count() == 0) return;
+    if (!formats_started() || rewarded_interstitial_unit_count() == 0) return;
     start_routine(Countdown_Admob_RewardedInterstitial(index, std::move(_reward), std::move(_failed)));
 }
 
@@ -379,17 +379,17 @@ void AdsController::ShowRewardedInterstitialAd_All(AdCallback reward, AdCallback
 }
 
 void AdsController::ShowInterstitialAd_Loading_All() {
-    if (refused_by_removal() || !_admobManager) return;
+    if (refused_by_removal() || !formats_started()) return;
     start_routine(CountdownInterstitial_All());
 }
 
 void AdsController::ShowRewardedAd_Loading_All(AdCallback _reward, AdCallback _failed) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     start_routine(CountdownRewarded_All(std::move(_reward), std::move(_failed)));
 }
 
 void AdsController::ShowRewardedInterstitialAd_Loading_All(AdCallback _reward, AdCallback _failed) {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     start_routine(CountdownRewardedInterstitial_All(std::move(_reward), std::move(_failed)));
 }
 
@@ -479,7 +479,7 @@ void AdsController::Test_ShowReward_All() {
     ShowRewardedAd_All(on_facade(*this, &AdsController::Test_Reward_All), {});
 }
 void AdsController::Test_ShowRewardedAd_Loading_All() {
-    if (!_admobManager) return;
+    if (!formats_started()) return;
     start_routine(CountdownRewarded_All(on_facade(*this, &AdsController::Test_Reward_All), {}));
 }
 void AdsController::Test_ShowRewardedInsterstitialAd_All() {
@@ -545,6 +545,15 @@ std::string AdsController::rewarded_id(int index) const {
 std::string AdsController::rewarded_interstitial_id(int index) const {
     return _admobManager ? slot_id(_admobManager->RewardedInterstitialAdId, index) : std::string{};
 }
+// The manager makes its per-slot identifier lists when it starts its formats; a start-up stopped
+// before that (the remote-configuration stop) leaves them empty for the configured units.
+bool AdsController::formats_started() const {
+    if (!_admobManager) return false;
+    const AdmobManager& m = *_admobManager;
+    return m.InterstitialAdId.size() == m._InterstitialAdUnit.size() && m.RewardedAdId.size() == m._RewardedAdUnit.size() &&
+           m.RewardedInterstitialAdId.size() == m._RewardedInterstitalAdUnit.size();
+}
+
 int AdsController::banner_slot_count() const {
     return _admobManager ? static_cast<int>(_admobManager->_BannerAdUnit.size()) : 0;
 }

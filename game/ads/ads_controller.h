@@ -172,6 +172,9 @@ private:
     bool rewarded_interstitial_ready(int index) const;
     std::string rewarded_id(int index) const;
     std::string rewarded_interstitial_id(int index) const;
+    // False without a manager or while the manager has not started its ad formats: every
+    // full-screen operation then does nothing.
+    bool formats_started() const;
     int  banner_slot_count() const;
     int  interstitial_unit_count() const;
     int  rewarded_unit_count() const;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/time.h"
 #include "engine/store/preferences.h"
 #include "tests/game_ads/facade_fixture.h"
 
@@ -101,6 +102,31 @@ TEST_F(FacadeTest, WithoutAManagerCreationLogsAndOperationsDoNothing) {
     EXPECT_EQ(count("load"), 0);
     EXPECT_FALSE(panel->active_self());
     EXPECT_EQ(engine::prefs().get_int("AdsRemoved", 0), 1);
+}
+
+TEST_F(FacadeTest, ManagerStoppedBeforeItsFormatsMakesFullScreenOperationsDoNothing) {
+    build({}, [](AdsController& f) {
+        f.TestMode                         = false;
+        f._admobManager->_UseRemoteConfig = true;  // start-up stops before the formats
+    });
+    run_frames(1);
+    ASSERT_TRUE(manager->InterstitialAdId.empty());
+    Calls reward, failed;
+    facade->ShowInterstitialAd_Admob();
+    facade->ShowRewardedAd_Admob(reward.callback(), failed.callback());
+    facade->ShowRewardedInterstitialAd_Admob(reward.callback(), failed.callback());
+    facade->ShowInterstitialAd_Loading_Admob();
+    facade->ShowRewardedAd_Loading_Admob(reward.callback(), failed.callback());
+    facade->ShowRewardedInterstitial_Loading_Admob(reward.callback(), failed.callback());
+    facade->ShowInterstitialAd_Loading_All();
+    facade->ShowRewardedAd_Loading_All(reward.callback(), failed.callback());
+    facade->ShowRewardedInterstitialAd_Loading_All(reward.callback(), failed.callback());
+    facade->ShowRewardedAd_All(reward.callback(), failed.callback());
+    EXPECT_FALSE(panel->active_self());
+    EXPECT_EQ(engine::time_scale(), 1.0);
+    engine().run_real_seconds(6);
+    EXPECT_EQ(reward.n + failed.n, 0);
+    EXPECT_EQ(count("load", "interstitial") + count("load", "rewarded") + count("load", "rewarded_interstitial"), 0);
 }
 
 // --- the removal rule, operation by operation
