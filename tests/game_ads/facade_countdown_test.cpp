@@ -154,7 +154,7 @@ TEST_P(FacadeCountdown, NothingLoadedRequestsOnceAndShowsNothing) {
     EXPECT_EQ(engine::time_scale(), 1.0);
 }
 
-// The rewarded-interstitial countdown ends with the rewarded-interstitial show (Algorithm 4), also
+// The rewarded-interstitial countdown ends with the rewarded-interstitial show, also
 // when a rewarded ad is loaded too.
 INSTANTIATE_TEST_SUITE_P(
     Variants, FacadeCountdown,
