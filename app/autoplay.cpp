@@ -1,19 +1,25 @@
 #include "app/autoplay.h"
 
+#include <iostream>
+
+#include "app/autoplay_city.h"
+#include "app/autoplay_driver.h"
+#include "app/autoplay_front.h"
+#include "app/autoplay_summary.h"
 #include "engine/core/log.h"
 
 namespace app {
 
-namespace {
-constexpr double kBootSeconds = 3.0;
-}  // namespace
-
 int run_autoplay(engine::Engine& engine) {
-    // TODO(autoplay): the player script (menus, driving, a mission) comes later. Until then the
-    // autoplay only boots the game and lets it run for a few seconds.
-    engine::log_info("Autoplay: the player script is not written yet; running the boot scene only");
+    AutoplayDriver  driver(engine, std::cout);
+    AutoplaySummary summary;
+    summary.watch(driver);
+    engine::log_info("Autoplay: playing a fresh install from launch");
     engine.load_scene(0);
-    engine.run_seconds(kBootSeconds);
+    play_front_end(driver);
+    if (driver.was_reached("city reached")) play_city(driver);
+    else driver.skipped("city played", "the city scene was never reached");
+    summary.print(driver, std::cout);
     return 0;
 }
 

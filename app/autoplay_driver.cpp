@@ -1,0 +1,178 @@
+#include "app/autoplay_driver.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+
+bool is_inside(const engine::SceneObject* inner, const engine::SceneObject& outer) {
+    for (const engine::SceneObject* o = inner; o; o = o->parent())
+        if (o == &outer) return true;
+    return false;
+}
+
+std::string time_stamp(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "[t=%.1f]", seconds);
+    return text;
+}
+
+}  // namespace
+
+AutoplayDriver::AutoplayDriver(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+// --- frames
+
+void AutoplayDriver::step() {
+    engine_.run_frame();
+    for (auto& observer : observers_) engine_.guarded("autoplay observer", observer);
+}
+
+bool AutoplayDriver::wait_until(const std::function<bool()>& done, double limit) {
+    const double start_game = game_time();
+    const double start_real = engine_.time().real_time();
+    for (;;) {
+        bool ok = false;
+        engine_.guarded("autoplay wait", [&] { ok = done(); });
+        if (ok) return true;
+        if (engine_.quit_requested() || phase_over()) return false;
+        const double waited = std::max(game_time() - start_game, engine_.time().real_time() - start_real);
+        if (waited >= limit) return false;
+        step();
+    }
+}
+
+bool AutoplayDriver::wait(double seconds) {
+    const double end = game_time() + seconds - engine::Time::kWaitTolerance;
+    const double real_end = engine_.time().real_time() + seconds - engine::Time::kWaitTolerance;
+    return wait_until([&] { return game_time() >= end || engine_.time().real_time() >= real_end; });
+}
+
+// --- phases
+
+void AutoplayDriver::run_phase(const std::string& name, double timeout, const std::function<void()>& body) {
+    phase_            = name;
+    phase_start_game_ = game_time();
+    phase_start_real_ = engine_.time().real_time();
+    phase_timeout_    = timeout;
+    if (!engine_.guarded("autoplay phase '" + name + "'", body))
+        engine::log_warning("Autoplay: the phase '" + name + "' stopped on an error; going on with the next");
+    if (phase_over() && !engine_.quit_requested())
+        engine::log_warning("Autoplay: the phase '" + name + "' ran out of time after " +
+                            std::to_string(static_cast<int>(timeout)) + " s");
+    release_all_keys();
+    phase_.clear();
+}
+
+double AutoplayDriver::phase_elapsed() const {
+    return std::max(game_time() - phase_start_game_, engine_.time().real_time() - phase_start_real_);
+}
+
+bool AutoplayDriver::phase_over() const {
+    return !phase_.empty() && phase_elapsed() >= phase_timeout_;
+}
+
+// --- milestones
+
+void AutoplayDriver::reached(const std::string& text) {
+    milestones_.push_back({game_time(), text, false});
+    out_ << time_stamp(game_time()) << ' ' << text << '\n';
+    out_.flush();
+}
+
+void AutoplayDriver::skipped(const std::string& text, const std::string& why) {
+    engine::log_warning("Autoplay: skipped '" + text + "': " + why);
+    milestones_.push_back({game_time(), text, true});
+    out_ << time_stamp(game_time()) << ' ' << text << " (skipped: " << why << ")\n";
+    out_.flush();
+}
+
+bool AutoplayDriver::was_reached(std::string_view text) const {
+    return std::any_of(milestones_.begin(), milestones_.end(),
+                       [&](const Milestone& m) { return !m.skipped && m.text == text; });
+}
+
+// --- finding things
+
+engine::SceneObject* AutoplayDriver::active_object(std::string_view name) const {
+    return engine_.find_object(name, true);
+}
+
+engine::SceneObject* AutoplayDriver::wait_for_object(std::string_view name, double limit) {
+    engine::SceneObject* found = nullptr;
+    wait_until([&] { return (found = active_object(name)) != nullptr; }, limit);
+    return found;
+}
+
+// --- the player's hands
+
+bool AutoplayDriver::click(std::string_view name, double limit) {
+    engine::SceneObject* object = wait_for_object(name, limit);
+    if (!object) {
+        engine::log_warning("Autoplay: the button '" + std::string(name) + "' did not show");
+        return false;
+    }
+    return click_object(*object);
+}
+
+bool AutoplayDriver::click_object(engine::SceneObject& object) {
+    auto* rect = object.get<engine::UiRect>();
+    if (!rect) {
+        engine::log_warning("Autoplay: '" + object.name + "' has no screen rect to press");
+        return false;
+    }
+    const engine::UiBox box    = rect->screen_box();
+    const engine::Vec2  centre = box.min + box.size * 0.5f;
+    engine::Graphic*    top    = engine::ui(engine_).target_at(centre);
+    if (!top || !is_inside(&top->object(), object)) {
+        // Something lies over the button (or it takes no pointer): press it as the console does.
+        auto* button = object.get<engine::Button>();
+        engine::log_warning("Autoplay: '" + object.name + "' is covered by '" +
+                            (top ? top->object().name : std::string("nothing")) +
+                            (button ? "'; clicking the button directly" : "'; nothing to click"));
+        if (!button || !button->click()) return false;
+        step();
+        return true;
+    }
+    engine::Input& input = engine::input(engine_);
+    input.move_pointer(centre);
+    input.press_pointer(0);
+    step();
+    input.release_pointer(0);
+    step();
+    return true;
+}
+
+void AutoplayDriver::hold_key(const std::string& key) {
+    if (std::find(held_keys_.begin(), held_keys_.end(), key) != held_keys_.end()) return;
+    held_keys_.push_back(key);
+    engine::input(engine_).press_key(key);
+}
+
+void AutoplayDriver::release_key(const std::string& key) {
+    auto it = std::find(held_keys_.begin(), held_keys_.end(), key);
+    if (it == held_keys_.end()) return;
+    held_keys_.erase(it);
+    engine::input(engine_).release_key(key);
+}
+
+void AutoplayDriver::hold_only(const std::vector<std::string>& keys) {
+    std::vector<std::string> held = held_keys_;
+    for (const std::string& key : held)
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) release_key(key);
+    for (const std::string& key : keys) hold_key(key);
+}
+
+void AutoplayDriver::release_all_keys() { hold_only({}); }
+
+}  // namespace app
