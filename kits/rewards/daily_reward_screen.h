@@ -1,0 +1,44 @@
+#pragma once
+// The kit's own daily-reward screen: one text per day of the list (the reward, and whether the
+// day is claimed or is today's), and a claim button that is clickable while today's reward is
+// still to be claimed. A claim through the screen also adds the amount to the store's
+// "TotalScore" (read with default 0, write, flush).
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "kits/rewards/daily_rewards.h"
+
+namespace kits::rewards {
+
+class DailyRewardScreen : public engine::Component {
+public:
+    engine::Ref<DailyRewards>              rewards;       // empty: the shared instance
+    std::vector<engine::Ref<engine::Text>> day_texts;     // one per day of the list, day 0 first
+    engine::Ref<engine::Button>            claim_button;  // clickable while a claim is possible
+    engine::Ref<engine::Text>              status_text;   // optional: what the button would do
+
+    static constexpr const char* kTotalScoreKey = "TotalScore";
+
+    void on_enable() override;
+    void on_disable() override;
+    void on_update() override;
+
+    // Claims today's reward; false when nothing is claimable.
+    bool claim();
+    // Brings the texts and the button up to date with the claim state.
+    void refresh();
+
+    // The text of one day: its number from 1, the reward, and its state.
+    static std::string day_text(int day, const RewardRecord& reward, bool claimed, bool today);
+
+private:
+    DailyRewards* source() const;
+
+    int click_listener_ = 0;  // id on claim_button's click listeners; 0 while not listening
+};
+
+}  // namespace kits::rewards
