@@ -1,0 +1,168 @@
+#include "app/autoplay_moves.h"
+
+#include <cmath>
+#include <limits>
+
+#include <glm/glm.hpp>
+
+#include "kits/vehicle/car_controller.h"
+
+namespace app {
+
+namespace {
+
+constexpr float  kTurnDeadZone     = 8;     // degrees the walker lets pass before turning
+constexpr float  kWalkCone         = 50;    // degrees within which it walks on while turning
+constexpr float  kRunDistance      = 8;     // runs when the goal is farther than this
+constexpr float  kWalkLookahead    = 2.5f;  // route points nearer than this are passed
+constexpr float  kDriveLookahead   = 7;
+constexpr float  kSteerDeadZone    = 4;
+constexpr float  kCruiseSpeed      = 11;    // units per second on a straight
+constexpr float  kCornerSpeed      = 5;     // in a sharp turn
+constexpr float  kAimTolerance     = 4;     // degrees off the target at which it fires
+constexpr double kStuckSeconds     = 2.5;   // no progress for this long: back off
+constexpr double kBackOffSeconds   = 1.5;
+
+engine::Vec3 flat(engine::Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+std::vector<std::string> turn_keys(float turn, float dead_zone) {
+    if (turn > dead_zone) return {"d"};
+    if (turn < -dead_zone) return {"a"};
+    return {};
+}
+
+// Watches for a mover that stays in one spot while it should move.
+class StuckWatch {
+    engine::Vec3 last_;
+    double       since_;
+
+public:
+    StuckWatch(const engine::Vec3& at, double now) : last_(at), since_(now) {}
+    bool stuck(const engine::Vec3& at, double now, float min_move) {
+        if (glm::length(flat(at - last_)) > min_move) {
+            last_  = at;
+            since_ = now;
+            return false;
+        }
+        return now - since_ > kStuckSeconds;
+    }
+    void reset(const engine::Vec3& at, double now) {
+        last_  = at;
+        since_ = now;
+    }
+};
+
+}  // namespace
+
+float turn_to(const engine::Vec3& forward, const engine::Vec3& to) {
+    const engine::Vec3 f = flat(forward), t = flat(to);
+    if (glm::length(f) < 1e-5f || glm::length(t) < 1e-5f) return 0;
+    const float cross = f.z * t.x - f.x * t.z;  // y of cross(f, t): positive when t lies to the right
+    const float dot   = f.x * t.x + f.z * t.z;
+    return glm::degrees(std::atan2(cross, dot));
+}
+
+int point_to_head_for(const std::vector<engine::Vec3>& path, const engine::Vec3& from, float lookahead) {
+    if (path.empty()) return -1;
+    int   nearest = 0;
+    float best    = std::numeric_limits<float>::max();
+    for (int i = 0; i < static_cast<int>(path.size()); ++i) {
+        const float dist = glm::length(flat(path[i] - from));
+        if (dist < best) {
+            best    = dist;
+            nearest = i;
+        }
+    }
+    for (int i = nearest; i < static_cast<int>(path.size()); ++i)
+        if (glm::length(flat(path[i] - from)) >= lookahead) return i;
+    return static_cast<int>(path.size()) - 1;
+}
+
+bool walk_along(AutoplayDriver& d, engine::SceneObject& body, const Goal& goal, const Arrived& arrived, double limit) {
+    engine::Ref<engine::SceneObject> alive(body);
+    StuckWatch watch(body.transform.position(), d.game_time());
+    double     backing_until = -1;
+    const bool done = d.wait_until(
+        [&] {
+            if (arrived()) return true;
+            if (!alive || !alive->active_in_hierarchy()) return false;
+            const engine::Vec3 at   = alive->transform.position();
+            const auto         path = goal();
+            const int          next = point_to_head_for(path, at, kWalkLookahead);
+            if (next < 0) {
+                d.release_all_keys();
+                return false;
+            }
+            const engine::Vec3 to   = path[next] - at;
+            const float        turn = turn_to(alive->transform.forward(), to);
+            if (watch.stuck(at, d.game_time(), 0.3f)) {
+                backing_until = d.game_time() + kBackOffSeconds;  // jump and sidestep out of a snag
+                watch.reset(at, d.game_time());
+            }
+            std::vector<std::string> keys = turn_keys(turn, kTurnDeadZone);
+            if (d.game_time() < backing_until) keys = {"space", "d", "w"};
+            else if (std::abs(turn) < kWalkCone) keys.push_back("w");
+            if (glm::length(flat(path.back() - at)) > kRunDistance) keys.push_back("left shift");
+            d.hold_only(keys);
+            return false;
+        },
+        limit);
+    d.release_all_keys();
+    return done;
+}
+
+bool drive_along(AutoplayDriver& d, engine::SceneObject& car, const Goal& goal, const Arrived& arrived, double limit) {
+    engine::Ref<engine::SceneObject> alive(car);
+    StuckWatch watch(car.transform.position(), d.game_time());
+    double     reversing_until = -1;
+    float      reverse_turn    = 0;
+    const bool done = d.wait_until(
+        [&] {
+            if (arrived()) return true;
+            if (!alive || !alive->active_in_hierarchy()) return false;
+            const engine::Vec3 at   = alive->transform.position();
+            const auto         path = goal();
+            const int          next = point_to_head_for(path, at, kDriveLookahead);
+            if (next < 0) {
+                d.hold_only({"space"});
+                return false;
+            }
+            const float turn  = turn_to(alive->transform.forward(), path[next] - at);
+            auto*       ctl   = alive->get<kits::vehicle::CarController>();
+            const float speed = ctl ? ctl->forward_speed() : 0;
+            if (d.game_time() < reversing_until) {
+                d.hold_only({"s", reverse_turn > 0 ? "a" : "d"});  // back out, wheels the other way
+                return false;
+            }
+            if (watch.stuck(at, d.game_time(), 0.5f)) {
+                reversing_until = d.game_time() + kBackOffSeconds;
+                reverse_turn    = turn;
+                watch.reset(at, d.game_time());
+                return false;
+            }
+            const float wanted = std::abs(turn) > 35 ? kCornerSpeed : kCruiseSpeed;
+            std::vector<std::string> keys = turn_keys(turn, kSteerDeadZone);
+            if (speed < wanted) keys.push_back("w");
+            else if (speed > wanted + 3) keys.push_back("space");
+            d.hold_only(keys);
+            return false;
+        },
+        limit);
+    d.hold_only({"space"});
+    d.step();
+    d.release_all_keys();
+    return done;
+}
+
+void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target) {
+    const float turn = turn_to(body.transform.forward(), target - body.transform.position());
+    std::vector<std::string> keys = turn_keys(turn, kAimTolerance);
+    if (keys.empty()) keys.push_back("left ctrl");
+    d.hold_only(keys);
+    d.step();
+}
+
+}  // namespace app
