@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/window/window.h"
 #include "engine/setup.h"
 #include "engine/store/data_dir.h"
 #include "scenes/build_list.h"
@@ -32,17 +33,25 @@ engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     return config;
 }
 
-// Windowed play needs a display and the window layer; without either the game runs headless.
+// Windowed play needs a display; without one the game runs headless.
 // Returns the reason for running headless when it was not asked for (empty otherwise).
 std::string headless_fallback(const app::Options& options) {
     if (options.headless) return {};
     if (!app::display_available()) return "No display found (DISPLAY and WAYLAND_DISPLAY are unset); running headless";
-    return "This build has no window layer yet; running headless";
+    return {};
 }
 
-void report_launch(const app::Options& options, const std::string& fallback) {
+void report_launch(const app::Options& options, const std::string& fallback, bool windowed) {
     if (!fallback.empty()) engine::log_info(fallback);
-    if (options.screenshot) engine::log_warning("--screenshot needs the window; ignored in a headless run");
+    if (options.screenshot && !windowed) engine::log_warning("--screenshot needs the window; ignored in a headless run");
+}
+
+// Opens the window on a windowed engine; a scripted or autoplayed run lets the ad SDK close its
+// own ads, as nobody is there to close them.
+bool start_window(engine::Engine& engine, const app::Options& options) {
+    engine::WindowOptions window;
+    window.player_answers_ads = !options.script && !options.autoplay;
+    return engine::install_window(engine, window) != nullptr;
 }
 
 int run_script(engine::Engine& engine, const std::string& script) {
@@ -83,21 +92,36 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string    fallback = headless_fallback(options);
-    const bool           headless = true;  // every path is headless until the window layer exists
-    engine::EngineConfig config   = engine_config(options, headless);
+    std::string          fallback = headless_fallback(options);
+    bool                 windowed = !options.headless && fallback.empty();
+    engine::EngineConfig config   = engine_config(options, !windowed);
     if (!engine::make_private_folder(config.data_dir)) {
         std::cerr << "streetline: cannot use the data folder " << config.data_dir << "\n";
         return kScriptError;
     }
-    engine::Engine engine(config);
-    engine::install_modules(engine);
+    auto engine_run = std::make_unique<engine::Engine>(config);
+    engine::install_modules(*engine_run);
+    if (windowed && !start_window(*engine_run, options)) {
+        // The reason is in the log; the run starts again headless.
+        windowed   = false;
+        fallback   = "The window could not open; running headless";
+        engine_run.reset();
+        engine_run = std::make_unique<engine::Engine>(engine_config(options, true));
+        engine::install_modules(*engine_run);
+    }
+    engine::Engine& engine = *engine_run;
     engine.set_build_list(scenes::build_list());
     // The launch flags stay readable for the layers that the app wires up (ads, window).
     engine.set_service(std::make_shared<app::Options>(options));
-    report_launch(options, fallback);
+    report_launch(options, fallback, windowed);
 
-    int code = options.script ? run_script(engine, *options.script) : app::run_autoplay(engine);
+    int code = 0;
+    if (options.script) code = run_script(engine, *options.script);
+    else if (windowed && !options.autoplay) {
+        engine.load_scene(0);
+        code = engine::window(engine)->run();
+    } else code = app::run_autoplay(engine);
+    if (windowed && options.screenshot) engine::window(engine)->save_screenshot(*options.screenshot);
     engine.quit();  // a normal quit flushes the store; no-op when the game already quit
     return code;
 }
