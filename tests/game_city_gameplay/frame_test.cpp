@@ -1,5 +1,7 @@
 // The per-frame loop: the health button, which body the minimap and the pedestrians follow, and
 // the timed interstitial with its resets.
+#include <functional>
+
 #include "tests/game_city_gameplay/city_fixture.h"
 
 #include "game/city/life/population_manager.h"
@@ -105,7 +107,7 @@ struct TimerResets : Frame, ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(TimerResets, StartTheNinetySecondsAgain) {
     run_seconds(80);
-    (city->*GetParam().op)();
+    std::invoke(GetParam().op, city);
     EXPECT_LT(city->ad_timer(), 0.05f);
     EXPECT_TRUE(logged("Ad Timer Reset"));
     run_seconds(20);  // 100 s since start, 20 since the reset

@@ -1,5 +1,7 @@
 // Mission flow: enemies by device memory, routes, accept and intros, defeat counters and passed
 // sequences, continuing, stored progress and death.
+#include <functional>
+
 #include "tests/game_city_gameplay/city_fixture.h"
 
 namespace city_tests {
@@ -110,7 +112,7 @@ TEST_P(Intros, PlayTheCutSceneThenPutThePlayerAtTheMissionsPlace) {
     city->Door_btn_Exit->set_active(true);
     city->Gangster->set_active(false);
     const double t0 = now();
-    (city->*c.accept)();
+    std::invoke(c.accept, city);
     EXPECT_TRUE(city->in_mission);
     EXPECT_EQ(city->levelno, c.mission);
     EXPECT_FALSE(active(city->missions_panel[c.mission]));
@@ -165,13 +167,13 @@ struct Passed : Missions, ::testing::WithParamInterface<PassedCase> {};
 TEST_P(Passed, TheTargetCountStartsThePassedSequenceOnce) {
     const auto& c = GetParam();
     start();
-    (city->*c.accept)();
+    std::invoke(c.accept, city);
     run_seconds(30);
-    for (int i = 0; i < c.defeats - 1; ++i) (city->*c.defeat)();
+    for (int i = 0; i < c.defeats - 1; ++i) std::invoke(c.defeat, city);
     run_seconds(5);
     EXPECT_TRUE(active(city->Gangster));  // one short of the target: nothing
-    (city->*c.defeat)();
-    (city->*c.defeat)();  // beyond the target: no second sequence
+    std::invoke(c.defeat, city);
+    std::invoke(c.defeat, city);  // beyond the target: no second sequence
     const double t0 = now();
     before(t0, 4);
     EXPECT_TRUE(active(city->Gangster));

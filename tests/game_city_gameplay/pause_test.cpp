@@ -1,5 +1,7 @@
 // Pause, resume, restart and return with their waits; the music and sound switches, the click
 // and horn sounds and the driving-control choice.
+#include <functional>
+
 #include "tests/game_city_gameplay/city_fixture.h"
 
 #include "engine/media/audio_mixer.h"
@@ -62,7 +64,7 @@ TEST_P(Leave, ShowsTheAdThenLoadsTheScene) {
     engine::audio().set_volume(0);
     engine::set_time_scale(0.5);
     const double t0 = now();
-    (city->*GetParam().op)();
+    std::invoke(GetParam().op, city);
     EXPECT_TRUE(active(city->loadingpanel));
     EXPECT_EQ(engine::time_scale(), 1);
     EXPECT_EQ(engine::audio().volume(), 1);
@@ -101,10 +103,10 @@ struct Switches : Pause, ::testing::WithParamInterface<SwitchCase> {};
 TEST_P(Switches, ShowHidePlayStoreAndFlush) {
     const auto& c = GetParam();
     city->isaudiosource = !c.flag;
-    (city->*c.op)();
-    EXPECT_TRUE(active(city->*c.shown));
-    EXPECT_FALSE(active(city->*c.hidden));
-    EXPECT_EQ(playing(city->*c.source), c.plays);
+    std::invoke(c.op, city);
+    EXPECT_TRUE(active(std::invoke(c.shown, city)));
+    EXPECT_FALSE(active(std::invoke(c.hidden, city)));
+    EXPECT_EQ(playing(std::invoke(c.source, city)), c.plays);
     EXPECT_EQ(prefs().get_int(c.key, -1), c.stored);
     EXPECT_EQ(prefs().pending_changes(), 0u);  // flushed at once
     if (c.flag >= 0) {

@@ -1,5 +1,7 @@
 // The vehicle roster: preparation by device memory, putting every vehicle away, the seven
 // choices and the 2 s settle.
+#include <functional>
+
 #include "tests/game_city_gameplay/city_fixture.h"
 
 #include "game/frontend/set_spoiler.h"
@@ -69,7 +71,7 @@ TEST_P(Choices, PlaceOnlyTheChosenVehicleAtTheSpawnPoint) {
     start();
     city->carno      = 2;
     const double t0 = now();
-    (city->*c.op)();
+    std::invoke(c.op, city);
     EXPECT_EQ(city->carno, c.carno);
     const auto all = roster();
     for (int i = 0; i < static_cast<int>(all.size()); ++i) EXPECT_EQ(active(all[i]), i == c.placed) << all[i]->name;

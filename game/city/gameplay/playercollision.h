@@ -2,7 +2,6 @@
 // Trigger handler on the player's on-foot body: boarding zones of the four cars and the parked
 // helicopter, the vehicle-choice area, mission start zones, the door zone and mission target
 // zones, all told apart by the zone object's tag. Acts through gameplay::Instance; keeps no state.
-#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
