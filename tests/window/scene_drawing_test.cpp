@@ -49,6 +49,19 @@ TEST_F(SceneDrawingTest, CubeLitFacesDifferFromShadedFaces) {
     EXPECT_GT(std::max({colour_distance(top, left), colour_distance(top, right), colour_distance(left, right)}), 20);
 }
 
+TEST_F(SceneDrawingTest, SeeThroughBodiesBlendOverTheSky) {
+    make_sky();
+    make_cube({0, 1, 0}, {1, 0, 0, 0.5f}, 2);
+    make_camera({0, 1, -5}, {0, 1, 0});
+    const auto picture = frame();
+    const auto through = picture.at(kWidth / 2, kHeight / 2);
+    const auto sky     = picture.at(10, kHeight / 2);
+    // Red glass keeps the red and halves the sky's green and blue.
+    EXPECT_LT(int(through.g), int(sky.g) - 40) << "the red glass is missing";
+    EXPECT_GT(int(through.r), int(through.g) + 40);
+    EXPECT_GT(int(through.b), 60) << "the sky does not show through";
+}
+
 TEST_F(SceneDrawingTest, SkyRotationTurnsTheSky) {
     make_sky();
     make_camera({0, 1, 0}, {0, 1.5f, 10});

@@ -76,13 +76,19 @@ void AdScreen::attach() {
 std::shared_ptr<ads::FullScreenAd> AdScreen::waiting_ad() const {
     if (!player_answers_ || !attached_ || network() != attached_) return nullptr;
     auto ad = attached_->current_full_screen_ad();
-    return ad && ad->showing() ? ad : nullptr;
+    if (!ad || !ad->showing()) return nullptr;
+    // The countdown runs from the first sight of the ad, never before the SDK's own clock.
+    if (ad.get() != seen_ad_) {
+        seen_ad_ = ad.get();
+        seen_at_ = engine_.time().real_time();
+    }
+    return ad;
 }
 
 double AdScreen::countdown(double real_time) const {
     auto ad = waiting_ad();
     if (!ad) return 0;
-    const double since = ad.get() == seen_ad_ ? real_time - seen_at_ : 0;
+    const double since = real_time - seen_at_;
     return std::max(0.0, attached_->settings().ad_duration - since);
 }
 
@@ -123,10 +129,6 @@ void AdScreen::draw_banners(float width, float height) {
 void AdScreen::draw_full_screen(float width, float height, double real_time) {
     auto ad = waiting_ad();
     if (!ad) return;
-    if (ad.get() != seen_ad_) {
-        seen_ad_ = ad.get();
-        seen_at_ = real_time;
-    }
     const bool rewarded = ad->format() == ads::AdFormat::rewarded || ad->format() == ads::AdFormat::rewarded_interstitial;
     const double left = countdown(real_time);
     ImGui::SetNextWindowPos({0, 0});

@@ -52,8 +52,8 @@ private:
     bool                     player_answers_;
     kits::ads_sdk::Network*  attached_ = nullptr;
     std::shared_ptr<Shared>  shared_;
-    const void*              seen_ad_ = nullptr;   // the ad whose countdown runs
-    double                   seen_at_ = 0;
+    mutable const void*      seen_ad_ = nullptr;   // the ad whose countdown runs
+    mutable double           seen_at_ = 0;         // real time when it was first seen up
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void drop_expired(Map& map) {
     std::erase_if(map, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
-void upload_mesh(GpuMesh& gpu, const Mesh& mesh) {
+void upload_mesh(GpuMesh& gpu, const Mesh& mesh, GLuint instance_buffer) {
     if (!gpu.vao) {
         gpu.vao      = make_vertex_array();
         gpu.vertices = make_buffer();
@@ -33,6 +33,20 @@ void upload_mesh(GpuMesh& gpu, const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer);
+    const GLuint first = Resources::kFirstInstanceAttribute;
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(first + column);
+        glVertexAttribPointer(first + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, model) + column * 4 * sizeof(float)));
+        glVertexAttribDivisor(first + column, 1);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        glEnableVertexAttribArray(first + 4 + column);
+        glVertexAttribPointer(first + 4 + column, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, normal) + column * 3 * sizeof(float)));
+        glVertexAttribDivisor(first + 4 + column, 1);
+    }
     glBindVertexArray(0);
     gpu.index_count  = static_cast<GLsizei>(mesh.indices.size());
     gpu.vertex_count = mesh.vertices.size();
@@ -55,7 +69,7 @@ void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool
     }
 }
 
-Resources::Resources() : white_(make_texture()) {
+Resources::Resources() : white_(make_texture()), instances_(make_buffer()) {
     const unsigned char white[4] = {255, 255, 255, 255};
     upload_rgba(white_.id(), 1, 1, white, false);
 }
@@ -68,7 +82,7 @@ const GpuMesh* Resources::mesh(const std::shared_ptr<Mesh>& mesh) {
                        gpu.index_count != static_cast<GLsizei>(mesh->indices.size());
     if (stale) {
         gpu.source = mesh;
-        upload_mesh(gpu, *mesh);
+        upload_mesh(gpu, *mesh, instances_.id());
     }
     return &gpu;
 }
@@ -86,6 +100,12 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
         upload_rgba(gpu.texture.id(), texture->width, texture->height, texture->pixels.data(), true);
     }
     return gpu.texture.id();
+}
+
+void Resources::upload_instances(const Instance* data, std::size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+    // A fresh store each time, so a draw still reading the previous contents is not waited for.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), data, GL_STREAM_DRAW);
 }
 
 GpuTarget* Resources::target(const std::shared_ptr<RenderTexture>& target) {

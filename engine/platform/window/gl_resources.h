@@ -36,9 +36,22 @@ struct GpuTarget {
     std::weak_ptr<RenderTexture> source;
 };
 
+// What each drawn copy of a mesh carries: its model matrix and the inverse transpose for normals.
+struct Instance {
+    float model[16];
+    float normal[9];
+};
+
 class Resources {
 public:
+    static constexpr GLuint kFirstInstanceAttribute = 3;   // 3-6 the model, 7-9 the normal matrix
+
     Resources();
+
+    // The shared buffer of per-instance data, wired into every mesh's vertex array.
+    GLuint instance_buffer() const { return instances_.id(); }
+    // Replaces the instance buffer's contents with `count` instances.
+    void   upload_instances(const Instance* data, std::size_t count);
 
     // Null for an empty or invalid mesh.
     const GpuMesh* mesh(const std::shared_ptr<Mesh>& mesh);
@@ -59,6 +72,7 @@ private:
     std::unordered_map<const Texture*, GpuTexture>    textures_;
     std::unordered_map<const RenderTexture*, GpuTarget> targets_;
     TextureId                                         white_;
+    Buffer                                            instances_;
 };
 
 // Uploads RGBA8 pixels (rows from the top) into a bound-and-made texture with mipmaps.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -42,6 +43,14 @@ bool sphere_visible(const Planes& planes, const Vec3& centre, float radius) {
 
 // Blended materials draw after the opaque ones.
 bool is_transparent(const Material& m) { return m.color(Material::kColour).a < 0.999f; }
+
+Instance instance_of(const Mat4& model) {
+    Instance out;
+    std::memcpy(out.model, &model[0][0], sizeof(out.model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(out.normal, &normal[0][0], sizeof(out.normal));
+    return out;
+}
 
 }  // namespace
 
@@ -127,9 +136,13 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
     const Vec4 c = draw_sky_here || !camera.target ? Vec4(sky_horizon(sky.get()), 1) : camera.clear_colour;
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(clear_colour ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    const Lighting light = lighting_of(world);
+    const Vec3     fog_colour = camera.target ? Vec3(c) : sky_horizon(sky.get());
+    draw_renderers(world, v, light, fog_colour, false);
+    // After the opaque bodies, at the far plane: the sky shades only what they left uncovered.
     if (draw_sky_here) draw_sky(sky.get(), v);
-    draw_renderers(world, v, lighting_of(world), camera.target ? Vec3(c) : sky_horizon(sky.get()));
     draw_shadows(world, v);
+    draw_renderers(world, v, light, fog_colour, true);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -146,14 +159,16 @@ void SceneDrawing::draw_sky(const Material* sky, const View& view) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources_.texture(panorama));
     sky_.set("u_texture", 0);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_vao_.id());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
 }
 
-void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour) {
+void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour,
+                                  bool blended) {
     surface_.use();
     surface_.set("u_view_projection", view.view_projection);
     surface_.set("u_light_direction", glm::normalize(light.direction));
@@ -171,18 +186,12 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
 
+    // Visible renderers, then one instanced draw per run of the same material and mesh.
     const Planes planes = frustum_planes(view.view_projection);
-    const Material* bound_material = nullptr;
-    const GpuMesh*  bound_mesh     = nullptr;
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool blended = pass == 1;
-        if (blended) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
+    {
+        items_.clear();
         for (Renderer* r : world.renderers()) {
-            auto material = r->material();
+            const Material* material = r->material().get();
             if (!material || material->shader == "sky" || is_transparent(*material) != blended) continue;
             const Mat4 model = r->transform().world_matrix();
             const Bounds& b  = r->mesh ? r->mesh->bounds() : Bounds{};
@@ -192,29 +201,48 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
                 ++counters_.culled;
                 continue;
             }
-            const GpuMesh* gpu = resources_.mesh(r->mesh);
-            if (!gpu) continue;
-            if (material.get() != bound_material) {
-                bound_material = material.get();
-                surface_.set("u_colour", material->color(Material::kColour));
-                surface_.set("u_lit", material->shader == "unlit" ? 0 : 1);
-                glBindTexture(GL_TEXTURE_2D, resources_.texture(material->main_texture()));
-            }
-            if (gpu != bound_mesh) {
-                bound_mesh = gpu;
-                glBindVertexArray(gpu->vao.id());
-            }
-            surface_.set("u_model", model);
-            surface_.set("u_normal_matrix", glm::transpose(glm::inverse(model)));
-            glDrawElements(GL_TRIANGLES, gpu->index_count, GL_UNSIGNED_INT, nullptr);
-            ++counters_.draws;
-            counters_.triangles += gpu->index_count / 3;
+            if (const GpuMesh* gpu = resources_.mesh(r->mesh)) items_.push_back({gpu, material, model});
+        }
+        if (blended) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            // Far to near, so nearer glass covers what lies behind it.
+            std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
+                return glm::length(Vec3(a.model[3]) - view.eye) > glm::length(Vec3(b.model[3]) - view.eye);
+            });
+        } else {
+            std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+                return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+            });
+        }
+        for (std::size_t first = 0; first < items_.size();) {
+            std::size_t last = first + 1;
+            while (last < items_.size() && items_[last].material == items_[first].material && items_[last].mesh == items_[first].mesh) ++last;
+            draw_run(first, last);
+            first = last;
         }
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+void SceneDrawing::draw_run(std::size_t first, std::size_t last) {
+    const Item&     head     = items_[first];
+    const Material& material = *head.material;
+    surface_.set("u_colour", material.color(Material::kColour));
+    surface_.set("u_lit", material.shader == "unlit" ? 0 : 1);
+    glBindTexture(GL_TEXTURE_2D, resources_.texture(material.main_texture()));
+    instances_.clear();
+    for (std::size_t i = first; i < last; ++i) instances_.push_back(instance_of(items_[i].model));
+    resources_.upload_instances(instances_.data(), instances_.size());
+    glBindVertexArray(head.mesh->vao.id());
+    glDrawElementsInstanced(GL_TRIANGLES, head.mesh->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances_.size()));
+    ++counters_.draws;
+    counters_.instances += static_cast<int>(instances_.size());
+    counters_.triangles += static_cast<long long>(head.mesh->index_count / 3) * static_cast<long long>(instances_.size());
 }
 
 // A disc under each small shadow caster, at the bottom of its bounds, drawn over what is
@@ -233,6 +261,7 @@ void SceneDrawing::draw_shadows(RenderWorld& world, const View& view) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
     const Planes planes = frustum_planes(view.view_projection);
+    instances_.clear();
     for (Renderer* r : world.renderers()) {
         if (!r->cast_shadows || !r->mesh) continue;
         auto material = r->material();
@@ -244,9 +273,12 @@ void SceneDrawing::draw_shadows(RenderWorld& world, const View& view) {
         if (!sphere_visible(planes, centre, std::max(size.x, size.z))) continue;
         const Mat4 model = glm::scale(glm::rotate(glm::translate(Mat4(1), centre), glm::radians(90.0f), Vec3(1, 0, 0)),
                                       Vec3(size.x * kBlobSpread, size.z * kBlobSpread, 1));
-        blob_.set("u_model", model);
-        glDrawElements(GL_TRIANGLES, quad->index_count, GL_UNSIGNED_INT, nullptr);
-        ++counters_.shadows;
+        instances_.push_back(instance_of(model));
+    }
+    if (!instances_.empty()) {
+        resources_.upload_instances(instances_.data(), instances_.size());
+        glDrawElementsInstanced(GL_TRIANGLES, quad->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances_.size()));
+        counters_.shadows += static_cast<int>(instances_.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);

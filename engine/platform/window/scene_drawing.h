@@ -3,6 +3,7 @@
 // texture into it, the others into their viewport of the screen), the sky, lit and textured
 // meshes with shared materials, blob shadows under small shadow casters and a distance fog.
 #include <memory>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/platform/window/gl_program.h"
@@ -22,6 +23,7 @@ struct SceneCounters {
     int draws     = 0;
     int culled    = 0;
     int shadows   = 0;
+    int instances = 0;   // copies drawn by the instanced draws
     long long triangles = 0;
 };
 
@@ -54,8 +56,10 @@ private:
     void draw_camera(RenderWorld& world, Camera& camera, int screen_width, int screen_height, bool first_on_screen,
                      unsigned long long frame);
     void draw_sky(const Material* sky, const View& view);
-    void draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour);
+    // One pass: the opaque materials, or the blended ones far to near.
+    void draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour, bool blended);
     void draw_shadows(RenderWorld& world, const View& view);
+    void draw_run(std::size_t first, std::size_t last);
     static Lighting lighting_of(RenderWorld& world);
 
     Program       surface_;
@@ -65,6 +69,14 @@ private:
     std::shared_ptr<Mesh> blob_quad_;
     Resources     resources_;
     SceneCounters counters_;
+
+    struct Item {
+        const GpuMesh*  mesh;
+        const Material* material;
+        Mat4            model;
+    };
+    std::vector<Item>     items_;       // kept between frames to spare allocations
+    std::vector<Instance> instances_;
 };
 
 // Sky colours of a sky material: the zenith is its "_Color"; the horizon is a paler mix.

@@ -6,16 +6,16 @@ const char* const kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in mat4 a_model;          // per instance
+layout(location = 7) in mat3 a_normal_matrix;  // per instance: inverse transpose of the model
 uniform mat4 u_view_projection;
-uniform mat4 u_normal_matrix;   // inverse transpose of the model, from the CPU
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_world  = world.xyz;
-    v_normal = mat3(u_normal_matrix) * a_normal;
+    v_normal = a_normal_matrix * a_normal;
     v_uv     = a_uv;
     gl_Position = u_view_projection * world;
 }
@@ -105,12 +105,12 @@ void main() {
 const char* const kBlobVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
+layout(location = 3) in mat4 a_model;   // per instance
 uniform mat4 u_view_projection;
 out vec2 v_uv;
 void main() {
     v_uv = a_uv * 2.0 - 1.0;
-    gl_Position = u_view_projection * u_model * vec4(a_position, 1.0);
+    gl_Position = u_view_projection * a_model * vec4(a_position, 1.0);
 }
 )";
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <SDL.h>
+
+#include "engine/platform/input.h"
+#include "engine/ui/ui_system.h"
+#include "tests/window/window_fixture.h"
+
+namespace {
+
+using testing_support::WindowTest;
+
+void push_key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type           = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+class WindowEventsTest : public WindowTest {};
+
+TEST_F(WindowEventsTest, KeysAndMouseReachTheInputWithTheUiOrigin) {
+    auto& in = engine::input(engine());
+    push_key(SDLK_LSHIFT, true);
+    SDL_Event move{};
+    move.type     = SDL_MOUSEMOTION;
+    move.motion.x = 100;
+    move.motion.y = 50;   // from the top
+    SDL_PushEvent(&move);
+    run_frames(2);
+    EXPECT_TRUE(in.key_held("left shift"));
+    EXPECT_EQ(in.pointer_position(), engine::Vec2(100, kHeight - 1 - 50));
+    push_key(SDLK_d, true);
+    run_frames(2);
+    EXPECT_EQ(in.axis("Horizontal"), 1);
+}
+
+TEST_F(WindowEventsTest, FocusLossReportsBackgroundAndReleasesKeys) {
+    auto& in = engine::input(engine());
+    push_key(SDLK_SPACE, true);
+    run_frames(2);
+    ASSERT_TRUE(in.key_held("space"));
+    SDL_Event lost{};
+    lost.type         = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&lost);
+    run_frames(2);
+    EXPECT_FALSE(engine().app_focus().foreground());
+    EXPECT_FALSE(in.key_held("space"));
+    SDL_Event gained = lost;
+    gained.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&gained);
+    run_frames(2);
+    EXPECT_TRUE(engine().app_focus().foreground());
+}
+
+TEST_F(WindowEventsTest, ScreenSizeFollowsTheWindow) {
+    EXPECT_EQ(engine::ui(engine()).screen_size(), engine::Vec2(kWidth, kHeight));
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 450);
+    SDL_Event resized{};
+    resized.type         = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    SDL_PushEvent(&resized);
+    run_frames(2);
+    EXPECT_EQ(engine::ui(engine()).screen_size(), engine::Vec2(800, 450));
+    EXPECT_EQ(window().capture().width, 800);
+}
+
+TEST_F(WindowEventsTest, F12SavesAPngIntoTheDataFolder) {
+    make_camera({0, 1, -5}, {0, 0, 0});
+    push_key(SDLK_F12, true);
+    run_frames(2);
+    int pngs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir()))
+        if (entry.path().extension() == ".png") {
+            ++pngs;
+            std::ifstream file(entry.path(), std::ios::binary);
+            char magic[4] = {};
+            file.read(magic, 4);
+            EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+        }
+    EXPECT_EQ(pngs, 1);
+}
+
+TEST_F(WindowEventsTest, ScreenshotToAnUnwritablePlaceIsAnErrorNotACrash) {
+    EXPECT_FALSE(window().save_screenshot(data_dir() / "no such folder" / "shot.png"));
+    EXPECT_TRUE(logged("Screenshot could not be written"));
+}
+
+TEST_F(WindowEventsTest, DebugToolsToggleWithTheirKeys) {
+    push_key(SDLK_F3, true);
+    push_key(SDLK_F1, true);
+    run_frames(2);
+    EXPECT_TRUE(window().debug().stats_shown);
+    EXPECT_TRUE(window().debug().inspector_shown);
+    make_camera({0, 1, -5}, {0, 0, 0});
+    run_frames(3);   // drawing the panels over a live scene
+    EXPECT_GT(window().debug().average_frame_ms(), 0);
+}
+
+}  // namespace
