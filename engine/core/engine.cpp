@@ -321,26 +321,31 @@ bool Engine::start_routine(Component& owner, Routine routine, std::string name) 
     routines_.push_back(std::move(entry));
     ++owner.routine_count_;
 
-    e->running = true;
-    e->state.current.resume();
-    e->running = false;
-    auto h     = e->routine.handle();
-    if (h.done() || e->cancelled) {
-        if (h.done() && h.promise().error) {
-            try {
-                std::rethrow_exception(h.promise().error);
-            } catch (const std::exception& ex) {
-                report_exception(owner.describe() + " routine " + e->name, ex.what());
-            } catch (...) {
-                report_exception(owner.describe() + " routine " + e->name, "unknown exception");
-            }
-        }
-        e->dead = true;
-        e->routine.reset();
-        --owner.routine_count_;
-        routines_dirty_ = true;
-    }
+    step_routine(*e);
     return true;
+}
+
+// Runs a routine up to its next wait. A routine that finished, threw or was cancelled during the
+// step ends here; its error, if any, goes to the log under its owner's name.
+void Engine::step_routine(RoutineEntry& e) {
+    e.running = true;
+    e.state.current.resume();
+    e.running = false;
+    auto h    = e.routine.handle();
+    if (!h.done() && !e.cancelled) return;
+    if (h.done() && h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& ex) {
+            report_exception(e.owner->describe() + " routine " + e.name, ex.what());
+        } catch (...) {
+            report_exception(e.owner->describe() + " routine " + e.name, "unknown exception");
+        }
+    }
+    e.dead = true;
+    e.routine.reset();
+    --e.owner->routine_count_;
+    routines_dirty_ = true;
 }
 
 void Engine::resume_routines() {
@@ -360,25 +365,7 @@ void Engine::resume_routines() {
                 break;
             default: break;
         }
-        e->running = true;
-        e->state.current.resume();
-        e->running = false;
-        auto h     = e->routine.handle();
-        if (h.done() || e->cancelled) {
-            if (h.done() && h.promise().error) {
-                try {
-                    std::rethrow_exception(h.promise().error);
-                } catch (const std::exception& ex) {
-                    report_exception(e->owner->describe() + " routine " + e->name, ex.what());
-                } catch (...) {
-                    report_exception(e->owner->describe() + " routine " + e->name, "unknown exception");
-                }
-            }
-            e->dead = true;
-            e->routine.reset();
-            --e->owner->routine_count_;
-            routines_dirty_ = true;
-        }
+        step_routine(*e);
     }
     if (routines_dirty_) {
         std::erase_if(routines_, [](auto& r) { return r->dead; });

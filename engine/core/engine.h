@@ -222,6 +222,7 @@ private:
     void run_starts();
     void run_physics();
     void resume_routines();
+    void step_routine(RoutineEntry& e);
     void fire_timers();
     void apply_destroys();
     void teardown(SceneObject& object);
