@@ -71,6 +71,13 @@ Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(
 Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
 float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
 
+Vec3 closest_on_segment(const Vec3& p, const Vec3& a, const Vec3& b) {
+    const Vec3  ab     = b - a;
+    const float length = glm::dot(ab, ab);
+    if (length <= 0) return a;
+    return a + ab * clamp01(glm::dot(p - a, ab) / length);
+}
+
 Vec3 move_towards(const Vec3& from, const Vec3& to, float max_step) {
     Vec3  d   = to - from;
     float len = glm::length(d);

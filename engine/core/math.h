@@ -32,5 +32,22 @@ float clamp(float v, float lo, float hi);
 float clamp01(float v);
 float distance(const Vec3& a, const Vec3& b);
 Vec3 move_towards(const Vec3& from, const Vec3& to, float max_step);
+Vec3 closest_on_segment(const Vec3& p, const Vec3& a, const Vec3& b);  // a when the segment has no length
+
+// Index of the point nearest to `target` among `count` points read through `point_at(i)`; the first
+// of equally near points wins; -1 when there are none.
+template <class PointAt>
+int nearest_index(int count, const Vec3& target, PointAt&& point_at) {
+    int   best      = -1;
+    float best_dist = 0;
+    for (int i = 0; i < count; ++i) {
+        const float d = distance(point_at(i), target);
+        if (best < 0 || d < best_dist) {
+            best      = i;
+            best_dist = d;
+        }
+    }
+    return best;
+}
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "kits/character/waypoint_path.h"
 
-#include <limits>
-
 namespace kits::character {
 
 int WaypointPath::waypoint_count() const { return int(object().child_count()); }
@@ -11,16 +9,7 @@ engine::SceneObject& WaypointPath::waypoint(int index) const {
 }
 
 int WaypointPath::nearest_waypoint(const engine::Vec3& position) const {
-    int   best      = -1;
-    float best_dist = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < waypoint_count(); ++i) {
-        const float d = engine::distance(waypoint_position(i), position);
-        if (d < best_dist) {
-            best      = i;
-            best_dist = d;
-        }
-    }
-    return best;
+    return engine::nearest_index(waypoint_count(), position, [this](int i) { return waypoint_position(i); });
 }
 
 int WaypointPath::index_of(const engine::SceneObject& point) const {

@@ -11,13 +11,6 @@ namespace kits::minimap {
 
 namespace {
 
-engine::Vec3 closest_on_segment(const engine::Vec3& p, const engine::Vec3& a, const engine::Vec3& b) {
-    const engine::Vec3 ab     = b - a;
-    const float        length = glm::dot(ab, ab);
-    if (length <= 0) return a;
-    return a + ab * std::clamp(glm::dot(p - a, ab) / length, 0.0f, 1.0f);
-}
-
 bool same_edge(const GraphPoint& p, const GraphPoint& q) {
     return p.b >= 0 && q.b >= 0 && ((p.a == q.a && p.b == q.b) || (p.a == q.b && p.b == q.a));
 }
@@ -55,7 +48,7 @@ std::optional<GraphPoint> RoadGraph::snap(const engine::Vec3& position) const {
     };
     for (const auto& e : edges)
         if (valid_edge(e))
-            consider({closest_on_segment(position, nodes[e.first], nodes[e.second]), e.first, e.second});
+            consider({engine::closest_on_segment(position, nodes[e.first], nodes[e.second]), e.first, e.second});
     if (!best)
         for (int i = 0; i < int(nodes.size()); ++i) consider({nodes[i], i, -1});
     return best;

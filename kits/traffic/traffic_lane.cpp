@@ -20,16 +20,7 @@ int TrafficLane::next(int index) const {
 }
 
 int TrafficLane::nearest_point(const engine::Vec3& position) const {
-    int   best      = -1;
-    float best_dist = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < point_count(); ++i) {
-        const float d = engine::distance(point(i), position);
-        if (d < best_dist) {
-            best      = i;
-            best_dist = d;
-        }
-    }
-    return best;
+    return engine::nearest_index(point_count(), position, [this](int i) { return point(i); });
 }
 
 int TrafficLane::point_ahead(const engine::Vec3& position) const {
@@ -38,11 +29,7 @@ int TrafficLane::point_ahead(const engine::Vec3& position) const {
     int   best      = 0;
     float best_dist = std::numeric_limits<float>::infinity();
     for (int i = 0; i < count; ++i) {
-        const engine::Vec3 a = point(i), b = point(i + 1);
-        const engine::Vec3 ab = b - a;
-        const float        len2 = glm::dot(ab, ab);
-        const float        t    = len2 > 0 ? engine::clamp01(glm::dot(position - a, ab) / len2) : 0;
-        const float        d    = engine::distance(a + ab * t, position);
+        const float d = engine::distance(engine::closest_on_segment(position, point(i), point(i + 1)), position);
         if (d < best_dist) {
             best      = next(i);
             best_dist = d;
