@@ -17,7 +17,7 @@ int run_autoplay(engine::Engine& engine) {
     engine::log_info("Autoplay: playing a fresh install from launch");
     engine.load_scene(0);
     play_front_end(driver);
-    if (driver.was_reached("city reached")) play_city(driver);
+    if (driver.was_reached("city reached")) play_city(driver, [&summary] { return summary.spawned(); });
     else driver.skipped("city played", "the city scene was never reached");
     summary.print(driver, std::cout);
     return 0;

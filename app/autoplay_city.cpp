@@ -31,6 +31,8 @@ constexpr double kAdTimeout       = 30;
 constexpr double kLeaveTimeout    = 30;
 constexpr double kOfferWait       = 65;   // the offer panel shows every 60 s
 constexpr double kPanelWait       = 10;
+constexpr double kThinkTime       = 1;
+constexpr double kPassedPanelTime = 4;    // the passed panel's interstitial comes after 3 s
 constexpr float  kFightRange      = 25;   // walks to an enemy farther than this, fires nearer
 
 gameplay* city() { return gameplay::Instance.get(); }
@@ -54,7 +56,9 @@ std::vector<engine::Vec3> minimap_route() {
 Goal route_or(engine::Ref<engine::SceneObject> fallback) {
     return [fallback] {
         auto points = minimap_route();
-        if (points.empty() && fallback) points.push_back(fallback->transform.position());
+        if (!fallback) return points;
+        const engine::Vec3 end = fallback->transform.position();
+        if (points.empty() || glm::length(points.back() - end) > 1) points.push_back(end);
         return points;
     };
 }
@@ -181,14 +185,15 @@ void play_takeover(AutoplayDriver& d) {
     else d.skipped("traffic car left", "the exit button did not bring the body back");
 }
 
-void note_pedestrians(AutoplayDriver& d) {
+// Pedestrians come and go around the player all along; by now some have been spawned.
+void note_pedestrians(AutoplayDriver& d, const std::function<int()>& spawned) {
     if (!PopulationManager::instance) {
-        d.skipped("pedestrians around", "the city has no pedestrian population");
+        d.skipped("pedestrians met", "the city has no pedestrian population");
         return;
     }
-    if (d.wait_until([] { return !PopulationManager::instance->tracked_people().empty(); }, 10))
-        d.reached("pedestrians around (" + std::to_string(PopulationManager::instance->tracked_people().size()) + ")");
-    else d.skipped("pedestrians around", "no pedestrian was spawned near the player");
+    if (d.wait_until([&] { return spawned() > 0; }, 10))
+        d.reached("pedestrians met (" + std::to_string(spawned()) + " spawned so far)");
+    else d.skipped("pedestrians met", "no pedestrian was spawned near the player");
 }
 
 const gameplay::Objects& enemies_of(int mission) {
@@ -251,15 +256,22 @@ bool fight(AutoplayDriver& d, int mission) {
         });
 }
 
-// Gets to a mission's start: in the car while one is driven, else on foot along the route.
+// Gets to a mission's start: in the car while one is driven (a car in the start zone gets the
+// instruction to step out; on foot the zone offers the mission), else on foot along the route.
 bool travel_to_start(AutoplayDriver& d, int mission) {
     gameplay*  g        = city();
     const auto offered  = [g, mission] { return shown(g->missions_panel[mission]); };
     const auto fallback = g->mission_start_des[mission];
     if (shown(g->rcc_canvas))
         if (engine::SceneObject* car = driven_car()) {
-            if (drive_along(d, *car, route_or(fallback), offered, 180)) return true;
+            const auto in_zone = [g, offered] { return offered() || shown(g->instructions_cartrigger); };
+            if (drive_along(d, *car, route_or(fallback), in_zone, 180) && !offered()) {
+                d.reached("mission " + std::to_string(mission + 1) + " start reached by car");
+                d.wait(1);
+                if (d.click("Door_btn_Exit", 3)) d.wait_until([] { return on_foot_body() != nullptr; }, 5);
+            }
         }
+    if (offered()) return true;
     engine::SceneObject* body = on_foot_body();
     return body && walk_along(d, *body, route_or(fallback), offered, 240);
 }
@@ -309,20 +321,20 @@ void play_mission(AutoplayDriver& d, int mission) {
         return;
     }
     d.reached(name + " passed");
+    d.wait(kPassedPanelTime);
     if (d.click("countiune_level", 10) && d.wait_until([g] { return !g->in_mission; }, 5)) d.reached(name + " continued");
     else d.skipped(name + " continued", "the continue button did not end the mission");
 }
 
+// The pause stages an ad before its panel shows; the world runs on meanwhile.
 void play_pause(AutoplayDriver& d) {
-    if (!d.click("pause", kPanelWait) || !d.wait_until([] { return shown(city()->pausepanel); }, 3)) {
+    if (!d.click("pause", kPanelWait) || !d.wait_until([] { return shown(city()->pausepanel); }, kPanelWait)) {
         d.skipped("paused", "the pause button did not open the pause panel");
         return;
     }
-    // The pause waits before it stops time; let it settle, then resume.
-    d.wait_until([] { return engine::time_scale() == 0; }, 5);
     d.reached("paused");
-    if (d.click("resume", 5) && d.wait_until([] { return !shown(city()->pausepanel) && engine::time_scale() > 0; }, 10))
-        d.reached("resumed");
+    d.wait(kThinkTime);
+    if (d.click("resume", 5) && d.wait_until([] { return !shown(city()->pausepanel); }, 5)) d.reached("resumed");
     else d.skipped("resumed", "the resume button did not close the pause panel");
 }
 
@@ -333,7 +345,8 @@ void play_interstitial(AutoplayDriver& d) {
         return;
     }
     const std::size_t from = ad_history_size(d.engine());
-    if (d.click("pause", kPanelWait) && d.click("ShowAd", 3) &&
+    if (d.click("pause", kPanelWait) && d.wait_until([] { return shown(city()->pausepanel); }, kPanelWait) &&
+        d.click("ShowAd", 3) &&
         d.wait_until([&] { return interstitial_opened(d.engine(), from); }, 15))
         d.reached("interstitial shown");
     else d.skipped("interstitial shown", "no interstitial opened");
@@ -355,7 +368,7 @@ void play_leave(AutoplayDriver& d) {
 
 }  // namespace
 
-void play_city(AutoplayDriver& driver) {
+void play_city(AutoplayDriver& driver, const std::function<int()>& pedestrians_spawned) {
     if (!city()) {
         driver.skipped("city played", "the city scene has no scene controller");
         return;
@@ -365,7 +378,7 @@ void play_city(AutoplayDriver& driver) {
     driver.run_phase("boarding", kBoardingTimeout, [&] { play_boarding(driver); });
     driver.run_phase("mission 1", kMissionTimeout, [&] { play_mission(driver, 0); });
     driver.run_phase("takeover", kTakeoverTimeout, [&] { play_takeover(driver); });
-    driver.run_phase("pedestrians", 15, [&] { note_pedestrians(driver); });
+    driver.run_phase("pedestrians", 15, [&] { note_pedestrians(driver, pedestrians_spawned); });
     for (int mission = 1; mission < 5; ++mission)
         driver.run_phase("mission " + std::to_string(mission + 1), kMissionTimeout,
                          [&] { if (city()) play_mission(driver, mission); });

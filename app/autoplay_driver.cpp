@@ -21,6 +21,8 @@ bool is_inside(const engine::SceneObject* inner, const engine::SceneObject& oute
     return false;
 }
 
+constexpr double kOverlayWait = 5;  // seconds a covered button is given to come free
+
 std::string time_stamp(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "[t=%.1f]", seconds);
@@ -133,7 +135,14 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     }
     const engine::UiBox box    = rect->screen_box();
     const engine::Vec2  centre = box.min + box.size * 0.5f;
-    engine::Graphic*    top    = engine::ui(engine_).target_at(centre);
+    engine::Ref<engine::SceneObject> target(object);
+    engine::Graphic*                 top = nullptr;
+    const auto reachable = [&] {
+        top = target ? engine::ui(engine_).target_at(centre) : nullptr;
+        return top && is_inside(&top->object(), *target);
+    };
+    // A player waits for an overlay (an ad's backdrop, a loading panel) to go before pressing.
+    if (!wait_until(reachable, kOverlayWait) && !target) return false;
     if (!top || !is_inside(&top->object(), object)) {
         // Something lies over the button (or it takes no pointer): press it as the console does.
         auto* button = object.get<engine::Button>();

@@ -55,6 +55,13 @@ public:
     }
 };
 
+float distance_to_leg(const engine::Vec3& p, const engine::Vec3& a, const engine::Vec3& b) {
+    const engine::Vec3 ab   = b - a;
+    const float        len2 = glm::dot(ab, ab);
+    const float        t    = len2 > 0 ? glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
 }  // namespace
 
 float turn_to(const engine::Vec3& forward, const engine::Vec3& to) {
@@ -66,19 +73,20 @@ float turn_to(const engine::Vec3& forward, const engine::Vec3& to) {
 }
 
 int point_to_head_for(const std::vector<engine::Vec3>& path, const engine::Vec3& from, float lookahead) {
-    if (path.empty()) return -1;
-    int   nearest = 0;
-    float best    = std::numeric_limits<float>::max();
-    for (int i = 0; i < static_cast<int>(path.size()); ++i) {
-        const float dist = glm::length(flat(path[i] - from));
+    const int count = static_cast<int>(path.size());
+    if (count <= 1) return count - 1;
+    // The nearest leg of the path; the mover heads for that leg's end, never back to its start.
+    int   next = 1;
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i + 1 < count; ++i) {
+        const float dist = distance_to_leg(flat(from), flat(path[i]), flat(path[i + 1]));
         if (dist < best) {
-            best    = dist;
-            nearest = i;
+            best = dist;
+            next = i + 1;
         }
     }
-    for (int i = nearest; i < static_cast<int>(path.size()); ++i)
-        if (glm::length(flat(path[i] - from)) >= lookahead) return i;
-    return static_cast<int>(path.size()) - 1;
+    while (next + 1 < count && glm::length(flat(path[next] - from)) < lookahead) ++next;
+    return next;
 }
 
 bool walk_along(AutoplayDriver& d, engine::SceneObject& body, const Goal& goal, const Arrived& arrived, double limit) {
