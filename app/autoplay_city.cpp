@@ -358,7 +358,7 @@ void play_leave(AutoplayDriver& d) {
         d.skipped("menu reached again", "the pause button could not be pressed");
         return;
     }
-    if (!d.click("home", 5)) {
+    if (!d.wait_until([] { return shown(city()->pausepanel); }, kPanelWait) || !d.click("home", 3)) {
         d.skipped("menu reached again", "the home button could not be pressed");
         return;
     }

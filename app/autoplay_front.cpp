@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/player_selection_controller.h"
@@ -146,8 +147,12 @@ void play_purchase(AutoplayDriver& d) {
     if (!press_or_skip(d, "BuyButton", "car bought", 2)) return;
     if (d.wait_until([&] { return owned(selection, car); }, 2)) d.reached("car bought");
     else d.skipped("car bought", "the buy button did not buy the car");
-    if (engine::SceneObject* done = d.active_object("congratulationsPanel"))
-        if (engine::SceneObject* ok = find_active_below(*done, "ok")) d.click_object(*ok);
+    // The congratulations message covers the panel until its button closes it.
+    if (engine::SceneObject* done = d.wait_for_object("congratulationsPanel", 2)) {
+        auto* ok = done->get_in_children<engine::Button>();
+        if (ok && d.click_object(ok->object()) && !done->active_in_hierarchy()) d.reached("purchase message closed");
+        else d.skipped("purchase message closed", "the message has no button that closes it");
+    }
 }
 
 // One paint, one wheel set and one character skin, each a press on the garage's buttons.
