@@ -1,7 +1,6 @@
 // The kit's own reward screens: day texts and the claim button, the "TotalScore" they add to,
 // and the timed screen's ready button and time left.
 #include <chrono>
-#include <ctime>
 
 #include "engine/core/engine.h"
 #include "engine/store/preferences.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "kits/rewards/daily_reward_screen.h"
 #include "kits/rewards/timed_reward_screen.h"
+#include "tests/kits_rewards/reward_clock.h"
 #include "tests/support/fixture.h"
 
 using kits::rewards::DailyRewards;
@@ -16,17 +16,9 @@ using kits::rewards::DailyRewardScreen;
 using kits::rewards::TimedRewards;
 using kits::rewards::TimedRewardScreen;
 
-namespace {
+using reward_tests::local_noon;
 
-std::chrono::system_clock::time_point local_noon() {
-    std::tm t{};
-    t.tm_year  = 2024 - 1900;
-    t.tm_mon   = 4;
-    t.tm_mday  = 10;
-    t.tm_hour  = 12;
-    t.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
+namespace {
 
 class RewardScreensTest : public testing_support::EngineTest {
 protected:

@@ -1,32 +1,23 @@
 // Daily and timed claim rules, their listeners and the shared instances.
 #include <chrono>
-#include <ctime>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/store/preferences.h"
 #include "kits/rewards/daily_rewards.h"
 #include "kits/rewards/timed_rewards.h"
+#include "tests/kits_rewards/reward_clock.h"
 #include "tests/support/fixture.h"
 
 using kits::rewards::DailyRewards;
 using kits::rewards::RewardRecord;
 using kits::rewards::TimedRewards;
 
+using reward_tests::local_noon;
+
 namespace {
 
 constexpr double kDay = 24 * 3600;
-
-// Local noon of a fixed date, so that whole-day steps never cross a calendar boundary twice.
-std::chrono::system_clock::time_point local_noon() {
-    std::tm t{};
-    t.tm_year  = 2024 - 1900;
-    t.tm_mon   = 4;
-    t.tm_mday  = 10;
-    t.tm_hour  = 12;
-    t.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
 
 class RewardsTest : public testing_support::EngineTest {
 protected:
