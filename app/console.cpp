@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/preferences.h"
+#include "engine/ui/button.h"
 
 namespace app {
 
@@ -355,6 +356,21 @@ void Console::add_core_commands() {
         engine::SceneObject* what = object_argument(c, "move", a[0]);
         if (!what) return;
         what->transform.set_position(engine::Vec3(float(xyz[0]), float(xyz[1]), float(xyz[2])));
+    });
+    // Presses a shown button as a pointer would: only an active, interactable button clicks.
+    add_command("click", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "click NAME")) return;
+        engine::SceneObject* found = c.engine().find_object(a[0], true);
+        if (!found) {
+            c.error("click: no shown object named '" + a[0] + "'");
+            return;
+        }
+        auto* button = found->get<engine::Button>();
+        if (!button) {
+            c.error("click: '" + a[0] + "' is not a button");
+            return;
+        }
+        if (!button->click()) c.error("click: '" + a[0] + "' is not interactable");
     });
     add_command("app background", [](Console& c, const Args& a) {
         if (!wrong_count(c, a, 0, "app background")) c.engine().app_focus().report(false);

@@ -1,0 +1,183 @@
+// The assembled city scene: every required field set and every button wired to a registered
+// operation; the roster, the missions and the cut-scenes as the controller indexes them; the
+// scene starting and running with pedestrians, traffic and the memory rule.
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/media/timeline_player.h"
+#include "engine/render/skinned_renderer.h"
+#include "engine/ui/button.h"
+#include "game/city/gameplay/gameplay.h"
+#include "game/city/gameplay/gameplay_operations.h"
+#include "game/city/life/car_swap_manager.h"
+#include "game/city/life/city_life_operations.h"
+#include "game/city/life/population_manager.h"
+#include "kits/character/enemy_brain.h"
+#include "kits/character/health.h"
+#include "kits/helicopter/flight_controller.h"
+#include "scenes/gameplay/gameplay_builder.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using engine::SceneObject;
+
+class GameplaySceneTest : public testing_support::EngineTest {
+protected:
+    GameplaySceneTest() {
+        register_gameplay_operations(engine().operations());
+        register_city_life_operations(engine().operations());
+        engine().set_build_list({engine::SceneEntry{4, "gameplay", [](engine::Scene& scene) {
+                                     scenes::city_play::assemble_gameplay(scene);
+                                 }}});
+    }
+
+    // Loads the scene as the build list does at the given device memory and runs its first frame.
+    void load(int memory_mb = 8192) {
+        engine().device().set_memory_override(memory_mb);
+        engine().load_scene("gameplay");
+        run_frames(2);
+        city = gameplay::Instance.get();
+        ASSERT_NE(city, nullptr);
+    }
+    SceneObject& named(const std::string& name) {
+        SceneObject* o = engine().find_object(name);
+        if (!o) ADD_FAILURE() << "no object named " << name;
+        return *o;
+    }
+    bool active(const std::string& name) { return named(name).active_in_hierarchy(); }
+    void click(const std::string& name) {
+        SceneObject* o = engine().find_object(name, true);
+        ASSERT_NE(o, nullptr) << name << " is not shown";
+        ASSERT_NE(o->get<engine::Button>(), nullptr) << name;
+        o->get<engine::Button>()->click();
+    }
+
+    void call_accept(int mission) {
+        void (gameplay::*accepts[5])() = {&gameplay::acpect1, &gameplay::acpect2, &gameplay::acpect3, &gameplay::acpect4,
+                                          &gameplay::acpect5};
+        (city->*accepts[mission])();
+    }
+
+    gameplay* city = nullptr;
+};
+
+TEST_F(GameplaySceneTest, EveryRequiredFieldIsSetAndEveryButtonCallsARegisteredOperation) {
+    engine::Scene& scene = engine().open_empty_scene("gameplay", 4);
+    const auto checks    = scenes::city_play::assemble_gameplay(scene);
+    EXPECT_EQ(scenes::city_play::missing_fields(checks), std::vector<std::string>{});
+    EXPECT_EQ(scenes::city_play::unknown_operations(checks, engine().operations()), std::vector<std::string>{});
+    EXPECT_GT(checks.buttons.size(), 40u);
+}
+
+TEST_F(GameplaySceneTest, RosterAndBodyAreLaidOutAsTheControllerAndTakeoverIndexThem) {
+    load();
+    SceneObject& body = *city->Gangster;
+    EXPECT_EQ(body.tag, "Player");
+    for (std::size_t k = 1; k <= 10; ++k) EXPECT_NE(body.child(k).get<engine::SkinnedRenderer>(), nullptr) << k;
+    auto* swap = body.get<CarSwapManager>();
+    ASSERT_NE(swap, nullptr);
+    EXPECT_EQ(swap->rccCarPrefab.size(), 18u);
+    ASSERT_EQ(city->cars.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const std::string zone = "Player" + std::to_string(i + 1);
+        EXPECT_NE(city->cars[std::size_t(i)]->find_child(zone), nullptr) << zone;
+    }
+    EXPECT_NE(city->helecopter->child(1).get<kits::helicopter::FlightController>(), nullptr);
+    EXPECT_EQ(city->cutscene.size(), 9u);
+    const double lengths[9] = {25, 10, 17, 18.5, 29.1, 12, 15, 25, 9.5};
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(city->cutscene[k]->timeline->length, lengths[k]) << k;
+}
+
+TEST_F(GameplaySceneTest, MissionEnemiesMatchTheTargetsAndFightBack) {
+    load();
+    const std::vector<engine::Ref<SceneObject>>* lists[5] = {&city->missionenemy1, &city->missionenemy2, &city->missionenemy3,
+                                                           &city->missionenemy4, &city->missionenemy5};
+    const int targets[5] = {city->maxenemy, city->maxenemy2, city->maxenemy3, city->maxenemy4, city->maxenemy5};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(int(lists[i]->size()), targets[i]) << "mission " << i + 1;
+        for (const auto& enemy : *lists[i]) {
+            EXPECT_NE(enemy->get<kits::character::Health>(), nullptr);
+            ASSERT_NE(enemy->get<kits::character::EnemyBrain>(), nullptr);
+            EXPECT_EQ(enemy->get<kits::character::EnemyBrain>()->target.get(), city->Gangster.get());
+        }
+    }
+}
+
+TEST_F(GameplaySceneTest, EnemyDeathsCountTowardsTheirMission) {
+    load();
+    city->missionenemy2[0]->get<kits::character::Health>()->take_damage(1000);
+    city->missionenemy3[4]->get<kits::character::Health>()->take_damage(1000);
+    EXPECT_EQ(city->minenemy2, 1);
+    EXPECT_EQ(city->minenemy3, 1);
+    EXPECT_EQ(city->minenemy, 0);
+    EXPECT_FALSE(city->missionenemy2[0]->active_self());
+    city->Gangster->get<kits::character::Health>()->take_damage(1e6f);
+    EXPECT_EQ(city->minplayer, 1);
+}
+
+TEST_F(GameplaySceneTest, TheMemoryRuleShowsOneOrAllEnemiesOfMissionOne) {
+    struct Case {
+        int  memory_mb;
+        int  target;
+        bool last_shown;
+    };
+    for (const Case c : {Case{8192, 7, true}, Case{4096, 1, false}}) {
+        SCOPED_TRACE(c.memory_mb);
+        load(c.memory_mb);
+        EXPECT_EQ(city->maxenemy, c.target);
+        EXPECT_TRUE(city->missionenemy1[0]->active_self());
+        EXPECT_EQ(city->missionenemy1[6]->active_self(), c.last_shown);
+        EXPECT_EQ(active("traffic"), c.memory_mb >= 7168);
+        EXPECT_EQ(active("Population"), c.memory_mb >= 7168);
+    }
+}
+
+TEST_F(GameplaySceneTest, TheCityStartsAndLivesAroundTheBody) {
+    load();
+    EXPECT_TRUE(active("ENV"));
+    const engine::Vec3 at = city->Gangster->transform.position(), start = city->gamestart_pos[0]->transform.position();
+    EXPECT_NEAR(at.x, start.x, 0.01f);
+    EXPECT_NEAR(at.z, start.z, 0.01f);
+    EXPECT_TRUE(active("Door_btn_Enter"));  // the body starts in the boarding zone of car 1
+    run_seconds(6);
+    auto* crowd = engine().find_first<PopulationManager>();
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_EQ(crowd->personPrefabs.size(), 4u);
+    EXPECT_GE(crowd->paths.size(), 12u);
+    // Nothing in the scene complains, but for the ad facade that lives in the boot scene.
+    std::vector<std::string> complaints;
+    for (const auto& line : log().captured())
+        if (line.level != engine::LogLevel::info && !line.text.starts_with("No ad facade in this run"))
+            complaints.push_back(line.text);
+    EXPECT_EQ(complaints, std::vector<std::string>{});
+}
+
+// Each intro puts the body beside its start, outside the start zone: the offer it just accepted
+// does not come back, and the target is a walk away.
+TEST_F(GameplaySceneTest, AfterEachIntroTheBodyStandsOutsideTheStartZone) {
+    const double intros[5] = {25, 17, 29.1, 12, 25};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        load();
+        engine().guarded("accept", [&] { call_accept(i); });
+        run_seconds(intros[i] + 1);
+        EXPECT_TRUE(city->Gangster->active_in_hierarchy());
+        EXPECT_FALSE(city->missions_panel[std::size_t(i)]->active_in_hierarchy());
+        EXPECT_GT(engine::distance(city->Gangster->transform.position(), city->manimap_destination[std::size_t(i)]->transform.position()), 10.0f);
+    }
+}
+
+TEST_F(GameplaySceneTest, PauseAndResumeThroughTheButtons) {
+    load();
+    click("pause");
+    EXPECT_TRUE(active("loadingpanel"));
+    run_seconds(4.6);
+    EXPECT_TRUE(active("pausepanel"));
+    click("resume");
+    EXPECT_FALSE(active("pausepanel"));
+    EXPECT_TRUE(active("rcc_canvas"));
+}
+
+}  // namespace
