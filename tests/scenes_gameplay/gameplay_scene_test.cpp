@@ -17,6 +17,8 @@
 #include "kits/character/health.h"
 #include "kits/helicopter/flight_controller.h"
 #include "scenes/gameplay/gameplay_builder.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/scene_checks.h"
 #include "tests/support/fixture.h"
 
 namespace {
@@ -69,6 +71,13 @@ TEST_F(GameplaySceneTest, EveryRequiredFieldIsSetAndEveryButtonCallsARegisteredO
     EXPECT_EQ(scenes::city_play::missing_fields(checks), std::vector<std::string>{});
     EXPECT_EQ(scenes::city_play::unknown_operations(checks, engine().operations()), std::vector<std::string>{});
     EXPECT_GT(checks.buttons.size(), 40u);
+}
+
+// The same through the scenes' shared check list, as the build list builds the scene.
+TEST_F(GameplaySceneTest, TheSharedSceneChecksFindNothingToReport) {
+    engine::Scene& scene = engine().open_empty_scene("gameplay", 4);
+    scenes::build_gameplay_scene(scene);
+    EXPECT_EQ(scenes::check_scene(scene, engine().operations()), std::vector<std::string>{});
 }
 
 TEST_F(GameplaySceneTest, RosterAndBodyAreLaidOutAsTheControllerAndTakeoverIndexThem) {
