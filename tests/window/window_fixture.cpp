@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include <SDL.h>
+
 #include "engine/core/scene_object.h"
 #include "engine/render/assets.h"
 #include "engine/render/camera.h"
@@ -19,6 +21,10 @@ void WindowTest::SetUp() {
     // Without an X server SDL draws offscreen through EGL; audio never needs a device here.
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL's video stays up for the whole program (each window adds and drops its own count), so
+    // the GL driver is loaded once rather than for every test, and what it keeps stays reachable.
+    static const bool video_kept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)video_kept;
     restart([](engine::EngineConfig& c) { c.headless = false; });
     engine::WindowOptions options;
     options.width  = kWidth;
@@ -111,3 +117,6 @@ std::pair<float, float> luminance_range(const engine::ScreenPicture& p, const en
 }
 
 }  // namespace testing_support
+
+// Under the sanitizers: the session bus library that SDL opens keeps one buffer to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
