@@ -1,6 +1,6 @@
 // A windowed frame at 1280×720 of a scene with about 2000 lit cubes on a ground plane under the
 // procedural sky, drawn by the OpenGL back end (Mesa's llvmpipe in CI). Reports the frame time's
-// percentiles and the share of it spent drawing. Runs offscreen without an X display.
+// percentiles and the share of it spent drawing, with and without blob shadows. Runs offscreen without an X display.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kSide = 45;   // 45 × 45 = 2025 cubes
 
-void build_scene(engine::Engine& engine) {
+void build_scene(engine::Engine& engine, bool shadows) {
     engine.open_empty_scene("cubes");
     auto sky = std::make_shared<engine::Material>("bench sky", "sky");
     engine.create_object("sky").add<engine::SkySettings>().material = sky;
@@ -53,6 +53,7 @@ void build_scene(engine::Engine& engine) {
             auto& r = o.add<engine::MeshRenderer>();
             r.mesh  = cube;
             r.materials = {paints[static_cast<std::size_t>((x + z) % 8)]};
+            r.cast_shadows = shadows;
         }
     auto& camera = engine.create_object("camera");
     camera.transform.set_position({0, 25, -80});
@@ -78,7 +79,7 @@ void BM_WindowedFrame(benchmark::State& state) {
         state.SkipWithError("no window could be made (no display, no offscreen GL)");
         return;
     }
-    build_scene(engine);
+    build_scene(engine, state.range(0) != 0);
     engine.run_frames(5);   // uploads and first-use costs stay out of the figures
 
     std::vector<double> frame_ms;
@@ -96,7 +97,8 @@ void BM_WindowedFrame(benchmark::State& state) {
     state.counters["draws"] = window->counters().draws;
     state.counters["culled"] = window->counters().culled;
 }
-BENCHMARK(BM_WindowedFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+// Argument: 1 with blob shadows under every cube, 0 without.
+BENCHMARK(BM_WindowedFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
