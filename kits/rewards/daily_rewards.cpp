@@ -4,38 +4,24 @@
 #include <ctime>
 #include <string>
 
-#include "engine/core/app_statics.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
+#include "kits/rewards/single_instance.h"
 
 namespace kits::rewards {
 
 namespace {
 
-engine::Ref<DailyRewards> shared_instance;
-engine::AppStatic         reset_shared_instance{[] { shared_instance = {}; }};
+SingleInstance<DailyRewards> shared_instance{"DailyRewards"};
 
 }  // namespace
 
-DailyRewards* DailyRewards::instance() {
-    if (!shared_instance)
-        if (auto* e = engine::Engine::current_or_null()) shared_instance = e->find_first<DailyRewards>();
-    return shared_instance.get();
-}
+DailyRewards* DailyRewards::instance() { return shared_instance.get(); }
 
-void DailyRewards::on_create() {
-    if (shared_instance && shared_instance.get() != this) {
-        engine::log_warning("DailyRewards: a second instance on '" + object().name + "' destroys itself");
-        engine().destroy(*this);
-        return;
-    }
-    shared_instance = this;
-}
+void DailyRewards::on_create() { shared_instance.claim(*this); }
 
-void DailyRewards::on_destroy() {
-    if (shared_instance.get() == this) shared_instance = {};
-}
+void DailyRewards::on_destroy() { shared_instance.release(*this); }
 
 int DailyRewards::calendar_day(std::chrono::system_clock::time_point moment) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(moment);

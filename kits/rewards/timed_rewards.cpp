@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/core/app_statics.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
+#include "kits/rewards/single_instance.h"
 
 namespace kits::rewards {
 
 namespace {
 
-engine::Ref<TimedRewards> shared_instance;
-engine::AppStatic         reset_shared_instance{[] { shared_instance = {}; }};
+SingleInstance<TimedRewards> shared_instance{"TimedRewards"};
 
 std::optional<long long> parse_seconds(const std::string& text) {
     long long value = 0;
@@ -24,24 +23,11 @@ std::optional<long long> parse_seconds(const std::string& text) {
 
 }  // namespace
 
-TimedRewards* TimedRewards::instance() {
-    if (!shared_instance)
-        if (auto* e = engine::Engine::current_or_null()) shared_instance = e->find_first<TimedRewards>();
-    return shared_instance.get();
-}
+TimedRewards* TimedRewards::instance() { return shared_instance.get(); }
 
-void TimedRewards::on_create() {
-    if (shared_instance && shared_instance.get() != this) {
-        engine::log_warning("TimedRewards: a second instance on '" + object().name + "' destroys itself");
-        engine().destroy(*this);
-        return;
-    }
-    shared_instance = this;
-}
+void TimedRewards::on_create() { shared_instance.claim(*this); }
 
-void TimedRewards::on_destroy() {
-    if (shared_instance.get() == this) shared_instance = {};
-}
+void TimedRewards::on_destroy() { shared_instance.release(*this); }
 
 std::optional<long long> TimedRewards::last_claim(int index) {
     auto&             store = engine::prefs();
