@@ -14,6 +14,8 @@
 #include "engine/platform/window/window.h"
 #include "engine/setup.h"
 #include "engine/store/data_dir.h"
+#include "game/city/gameplay/gameplay_operations.h"
+#include "game/city/life/city_life_operations.h"
 #include "scenes/build_list.h"
 
 namespace {
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
         engine::install_modules(*engine_run);
     }
     engine::Engine& engine = *engine_run;
+    register_gameplay_operations(engine.operations());  // the city scene's buttons and events
+    register_city_life_operations(engine.operations());
     engine.set_build_list(scenes::build_list());
     // The launch flags stay readable for the layers that the app wires up (ads, window).
     engine.set_service(std::make_shared<app::Options>(options));

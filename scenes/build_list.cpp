@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
+#include "scenes/gameplay_scene.h"
 
 namespace scenes {
 
@@ -23,7 +24,7 @@ std::vector<engine::SceneEntry> build_list() {
         placeholder(1, "splash"),
         placeholder(2, "Loading"),
         placeholder(3, "MainMenu"),
-        placeholder(4, "gameplay"),
+        engine::SceneEntry{4, "gameplay", build_gameplay_scene},
     };
 }
 
