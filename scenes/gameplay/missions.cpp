@@ -7,7 +7,6 @@
 #include "engine/media/timeline_player.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/city/gameplay/gameplay.h"
@@ -50,12 +49,14 @@ engine::Vec3 beside(const Assembly& a, const engine::Vec3& crossing) {
 }
 
 void add_health_bar(SceneObject& enemy, kits::character::Health& health) {
+    // The bar keeps its fill above the enemy; it has no canvas of its own, since a canvas here
+    // would be a screen canvas and cover the whole screen.
     SceneObject& bar = enemy.add_child("health bar");
-    bar.add<engine::Canvas>();
     bar.add<engine::UiRect>().set_size(1.2f, 0.15f);
-    auto& fill       = bar.add<engine::Image>();
-    fill.type        = engine::ImageType::filled;
-    fill.colour      = {0.9f, 0.1f, 0.1f, 1};
+    auto& fill          = bar.add<engine::Image>();
+    fill.type           = engine::ImageType::filled;
+    fill.colour         = {0.9f, 0.1f, 0.1f, 1};
+    fill.raycast_target = false;
     auto& shown      = bar.add<EnemyHealthBar>();
     shown.health     = engine::Ref<kits::character::Health>(health);
     shown.healthFill = engine::Ref<engine::Image>(fill);

@@ -8,6 +8,7 @@
 #include "engine/media/timeline_player.h"
 #include "engine/render/skinned_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/gameplay_operations.h"
 #include "game/city/life/car_swap_manager.h"
@@ -122,6 +123,15 @@ TEST_F(GameplaySceneTest, EnemyDeathsCountTowardsTheirMission) {
     EXPECT_EQ(city->minenemy3, 1);
     EXPECT_EQ(city->minenemy, 0);
     EXPECT_FALSE(city->missionenemy2[0]->active_self());
+    // The health bar over a wounded enemy of a running mission shows what is left.
+    city->level[2]->set_active(true);
+    city->mission_3_enemy->set_active(true);
+    auto& wounded = *city->missionenemy3[1]->get<kits::character::Health>();
+    wounded.take_damage(wounded.max_health / 2);
+    run_frames(1);
+    SceneObject* bar = city->missionenemy3[1]->find_child("health bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->get<engine::Image>()->fill_amount(), 0.5f);
     city->Gangster->get<kits::character::Health>()->take_damage(1e6f);
     EXPECT_EQ(city->minplayer, 1);
 }
