@@ -37,6 +37,25 @@ TEST_F(WindowEventsTest, KeysAndMouseReachTheInputWithTheUiOrigin) {
     EXPECT_EQ(in.axis("Horizontal"), 1);
 }
 
+TEST_F(WindowEventsTest, TouchesArriveInPixelsFromTheBottomLeft) {
+    auto& in = engine::input(engine());
+    SDL_Event down{};
+    down.type             = SDL_FINGERDOWN;
+    down.tfinger.fingerId = 7;
+    down.tfinger.x        = 0.25f;
+    down.tfinger.y        = 0.25f;   // a quarter from the top
+    SDL_PushEvent(&down);
+    run_frames(2);
+    ASSERT_EQ(in.touches().size(), 1u);
+    EXPECT_EQ(in.touches()[0].id, 7);
+    EXPECT_EQ(in.touches()[0].position, engine::Vec2(kWidth * 0.25f, kHeight * 0.75f));
+    SDL_Event up = down;
+    up.type      = SDL_FINGERUP;
+    SDL_PushEvent(&up);
+    run_frames(3);
+    EXPECT_TRUE(in.touches().empty());
+}
+
 TEST_F(WindowEventsTest, FocusLossReportsBackgroundAndReleasesKeys) {
     auto& in = engine::input(engine());
     push_key(SDLK_SPACE, true);
