@@ -8,15 +8,17 @@
 
 #include "app/autoplay.h"
 #include "app/console.h"
+#include "app/console_scene.h"
+#include "app/console_sdk.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/window.h"
 #include "engine/setup.h"
 #include "engine/store/data_dir.h"
-#include "game/city/gameplay/gameplay_operations.h"
-#include "game/city/life/city_life_operations.h"
+#include "scenes/boot_scene.h"
 #include "scenes/build_list.h"
+#include "scenes/game_operations.h"
 
 namespace {
 
@@ -74,6 +76,8 @@ int run_script(engine::Engine& engine, const std::string& script) {
             std::cerr.flush();
             std::_Exit(kKilledCode);
         });
+    app::add_sdk_commands(console);
+    app::add_scene_commands(console);
     app::LineResult end = console.run_script(*in);
     (void)end;  // quit and running out of lines end the same way; kill never returns
     return 0;
@@ -112,9 +116,9 @@ int main(int argc, char** argv) {
         engine::install_modules(*engine_run);
     }
     engine::Engine& engine = *engine_run;
-    register_gameplay_operations(engine.operations());  // the city scene's buttons and events
-    register_city_life_operations(engine.operations());
+    scenes::register_game_operations(engine.operations());
     engine.set_build_list(scenes::build_list());
+    engine.set_service(std::make_shared<scenes::BootSettings>(scenes::BootSettings{options.ads_test_mode, options.ads_debug}));
     // The launch flags stay readable for the layers that the app wires up (ads, window).
     engine.set_service(std::make_shared<app::Options>(options));
     report_launch(options, fallback, windowed);

@@ -3,28 +3,32 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
+#include "game/shell/scene_table.h"
+#include "scenes/boot_scene.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/loading_scene.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/splash_scene.h"
 
 namespace scenes {
 
 namespace {
 
-// Placeholder assembly until the real scenes are written: each scene holds one root object
-// named after the scene, so loads can be seen and checked.
-engine::SceneEntry placeholder(int index, std::string name) {
-    engine::SceneBuilder build = [name](engine::Scene& scene) { scene.create(name); };
-    return engine::SceneEntry{index, std::move(name), std::move(build)};
+namespace table = game::scene_table;
+
+engine::SceneEntry entry(const table::SceneSlot& slot, engine::SceneBuilder build) {
+    return engine::SceneEntry{slot.index, std::string(slot.name), std::move(build)};
 }
 
 }  // namespace
 
 std::vector<engine::SceneEntry> build_list() {
     return {
-        placeholder(0, "boot"),
-        placeholder(1, "splash"),
-        placeholder(2, "Loading"),
-        placeholder(3, "MainMenu"),
-        engine::SceneEntry{4, "gameplay", build_gameplay_scene},
+        entry(table::kBoot, build_boot_scene),
+        entry(table::kSplash, build_splash_scene),
+        entry(table::kLoading, build_loading_scene),
+        entry(table::kMainMenu, build_main_menu_scene),
+        entry(table::kGameplay, build_gameplay_scene),
     };
 }
 

@@ -21,7 +21,9 @@ void visit_scene(const engine::Scene& scene, const std::function<void(engine::Sc
 }
 
 std::string control_kind(const engine::Component& control) {
-    return dynamic_cast<const engine::Button*>(&control) ? "button" : "event trigger";
+    if (dynamic_cast<const engine::Button*>(&control)) return "button";
+    if (dynamic_cast<const engine::TextInput*>(&control)) return "text entry";
+    return "event trigger";
 }
 
 }  // namespace
@@ -32,7 +34,11 @@ void SceneChecks::require(std::string component_name, std::string field, std::st
 }
 
 void SceneChecks::record(engine::Component& control, std::string operation) {
-    wirings.push_back(Wiring{engine::Ref<engine::Component>(control), control.object().name, std::move(operation)});
+    wirings.push_back(Wiring{engine::Ref<engine::Component>(control), control.object().name, std::move(operation), {}});
+}
+
+void SceneChecks::wired_by(engine::Component& control, std::string component_name) {
+    wirings.push_back(Wiring{engine::Ref<engine::Component>(control), control.object().name, {}, std::move(component_name)});
 }
 
 SceneChecks& checks_of(engine::Scene& scene) {
@@ -96,6 +102,12 @@ void wire_trigger(engine::EventTrigger& trigger, engine::PointerEventKind kind, 
     trigger.add_entry(kind, operation_listener(std::move(operation), target, std::move(args)));
 }
 
+void wire_entry(engine::TextInput& entry, std::string operation, engine::Component* target) {
+    checks_of(entry.object()).record(entry, operation);
+    auto call = operation_listener(std::move(operation), target, {});
+    entry.on_end_edit.add([call](const std::string&) { call(); });
+}
+
 std::vector<std::string> check_scene(const engine::Scene& scene, const engine::OperationRegistry& operations) {
     std::vector<std::string> problems;
     const std::string        prefix = "scene '" + scene.name() + "': ";
@@ -110,6 +122,7 @@ std::vector<std::string> check_scene(const engine::Scene& scene, const engine::O
                 continue;
             }
             recorded.push_back(wiring.control.get());
+            if (wiring.operation.empty()) continue;  // wired by its component
             if (!operations.find(wiring.operation))
                 problems.push_back(prefix + control_kind(*wiring.control) + " '" + wiring.control_name + "' calls '" +
                                    wiring.operation + "', which is not registered");

@@ -6,6 +6,7 @@
 // button with no listener at all, and every required field left empty. Components get no
 // reflection: the assembly names each field it requires.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/text_input.h"
 
 namespace scenes {
 
@@ -29,6 +31,10 @@ bool is_field_set(const engine::Ref<T>& ref) {
 template <class Sig>
 bool is_field_set(const std::function<Sig>& fn) {
     return bool(fn);
+}
+template <class T>
+bool is_field_set(const std::shared_ptr<T>& asset) {
+    return asset != nullptr;
 }
 inline bool is_field_set(const std::string& text) { return !text.empty(); }
 template <class T>
@@ -43,11 +49,13 @@ bool is_field_set(const std::vector<T>& list) {
 
 class SceneChecks : public engine::Component {
 public:
-    // A control wired to an operation by name.
+    // A control wired to an operation by name, or (empty operation) by a component that wires
+    // it itself when it is enabled (the reward screens, the alert popup).
     struct Wiring {
-        engine::Ref<engine::Component> control;      // the Button or EventTrigger
+        engine::Ref<engine::Component> control;      // the Button, EventTrigger or TextInput
         std::string                    control_name;
         std::string                    operation;
+        std::string                    wired_by;     // the component that wires it, when no operation
     };
     // A field the scene must fill in.
     struct Requirement {
@@ -72,6 +80,8 @@ public:
     void require(std::string component_name, std::string field, std::string object_name, std::function<bool()> is_set);
 
     void record(engine::Component& control, std::string operation);
+    // A button whose component wires it itself (while that component is enabled).
+    void wired_by(engine::Component& control, std::string component_name);
 };
 
 // The scene's check list, made on first use.
@@ -88,6 +98,9 @@ void wire_button(engine::Button& button, std::string operation, engine::Componen
 // The same for an event trigger entry of the given kind (press and release controls).
 void wire_trigger(engine::EventTrigger& trigger, engine::PointerEventKind kind, std::string operation,
                   engine::Component* target = nullptr, std::vector<engine::Value> args = {});
+
+// The same for a text entry: the operation runs when an edit ends.
+void wire_entry(engine::TextInput& entry, std::string operation, engine::Component* target = nullptr);
 
 // Calls a registered operation by name, as a wired control does; false (and an error logged) when
 // it is missing, has no component to run on, or fails.

@@ -248,7 +248,8 @@ TEST_F(ConsoleTest, WaitCountsScaledTimeAndRealTimeWhilePaused) {
     };
     for (const auto& c : cases) {
         restart();
-        engine().set_build_list(scenes::build_list());
+        // An empty boot scene: the game's own start steps set the time scale themselves.
+        engine().set_build_list({engine::SceneEntry{0, "boot", {}}});
         console_.reset();
         engine().time().set_time_scale(c.scale);
         run("wait " + std::to_string(c.seconds));
