@@ -23,3 +23,9 @@ sl_tests(test_window tests/window DEPS engine_window)
 sl_tests(test_scenes_gameplay tests/scenes_gameplay DEPS game_scenes scenes_gameplay game_all)
 sl_tests(test_autoplay tests/autoplay DEPS app_autoplay)
 sl_tests(test_scenes tests/scenes DEPS game_scenes game_all)
+if(TARGET streetline)
+  # The headless autoplay from a fresh install: exit 0, the menu, the city and a mission reached.
+  add_test(NAME autoplay.fresh_install
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/run_autoplay.sh $<TARGET_FILE:streetline>)
+  set_tests_properties(autoplay.fresh_install PROPERTIES TIMEOUT 240)
+endif()
