@@ -8,6 +8,7 @@
 
 #include "app/autoplay.h"
 #include "app/console.h"
+#include "app/console_input.h"
 #include "app/console_scene.h"
 #include "app/console_sdk.h"
 #include "app/options.h"
@@ -78,6 +79,7 @@ int run_script(engine::Engine& engine, const std::string& script) {
         });
     app::add_sdk_commands(console);
     app::add_scene_commands(console);
+    app::add_input_commands(console);
     app::LineResult end = console.run_script(*in);
     (void)end;  // quit and running out of lines end the same way; kill never returns
     return 0;
