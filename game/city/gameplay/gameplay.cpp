@@ -12,12 +12,12 @@
 #include "engine/media/audio_mixer.h"
 #include "engine/media/audio_source.h"
 #include "engine/store/preferences.h"
-#include "game/city/gameplay/ad_requests.h"
 #include "game/city/gameplay/gameplay_hooks.h"
 #include "game/city/gameplay/scene_switches.h"
 #include "game/city/life/car_swap_manager.h"
 #include "game/city/life/population_manager.h"
 #include "game/shell/pref_keys.h"
+#include "game/shell/facade_requests.h"
 #include "kits/character/health.h"
 #include "kits/minimap/minimap_camera.h"
 #include "kits/minimap/minimap_renderer.h"
@@ -25,6 +25,9 @@
 #include "kits/vehicle/driving_controls.h"
 
 using namespace city;
+using shell::hide_banner;
+using shell::show_banner;
+using shell::show_interstitial;
 namespace keys = game::keys;
 
 engine::Ref<gameplay> gameplay::Instance;

@@ -7,10 +7,10 @@
 #include "engine/media/timeline_player.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/slider.h"
-#include "game/city/gameplay/ad_requests.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/scene_switches.h"
 #include "game/shell/pref_keys.h"
+#include "game/shell/facade_requests.h"
 #include "kits/character/health.h"
 #include "kits/helicopter/flight_controller.h"
 #include "kits/minimap/minimap_camera.h"
@@ -20,6 +20,9 @@
 #include "kits/vehicle/vehicle_camera.h"
 
 using namespace city;
+using shell::hide_banner;
+using shell::show_banner;
+using shell::show_interstitial;
 namespace keys = game::keys;
 
 namespace {

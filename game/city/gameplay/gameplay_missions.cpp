@@ -5,15 +5,18 @@
 #include "engine/media/audio_source.h"
 #include "engine/media/timeline_player.h"
 #include "engine/store/preferences.h"
-#include "game/city/gameplay/ad_requests.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/scene_switches.h"
 #include "game/shell/pref_keys.h"
+#include "game/shell/facade_requests.h"
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/vehicle_camera.h"
 
 using namespace city;
+using shell::hide_banner;
+using shell::show_banner;
+using shell::show_interstitial;
 namespace keys = game::keys;
 
 namespace {
