@@ -9,8 +9,10 @@ namespace kits::analytics_sdk {
 
 void install(engine::Engine& engine) {
     if (engine.service<Analytics>()) return;
-    engine.set_service(std::make_shared<Analytics>(engine));
+    // The engine ends services in reverse order: the analytics service, whose end waits for the
+    // running dependency checks, must go before the crash reporter those checks may still use.
     engine.set_service(std::make_shared<CrashReporter>(engine));
+    engine.set_service(std::make_shared<Analytics>(engine));
 }
 
 }  // namespace kits::analytics_sdk

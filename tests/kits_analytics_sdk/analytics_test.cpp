@@ -191,3 +191,18 @@ TEST_F(AnalyticsTest, TerminateHandlerIsInstalledOnlyWhenAsked) {
     restart();  // the reporter of the ended run puts the previous handler back
     EXPECT_EQ(std::get_terminate(), before);
 }
+
+// A run that ends while a check's continuation still works with the crash reporter waits for it
+// before the reporter goes (the sanitizer build sees a use after free otherwise).
+TEST_F(AnalyticsTest, EndingTheRunWaitsForChecksThatUseTheCrashReporter) {
+    auto&             reporter = CrashReporter::current();
+    std::atomic<bool> done{false};
+    analytics().check_dependencies([&reporter, &done](DependencyStatus) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the run start to end first
+        reporter.set_report_uncaught_exceptions_as_fatal(true);
+        reporter.set_report_uncaught_exceptions_as_fatal(false);
+        done = true;
+    });
+    restart();
+    EXPECT_TRUE(done);
+}
