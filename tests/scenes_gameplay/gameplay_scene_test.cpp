@@ -1,6 +1,7 @@
 // The assembled city scene: every required field set and every button wired to a registered
 // operation; the roster, the missions and the cut-scenes as the controller indexes them; the
 // scene starting and running with pedestrians, traffic and the memory rule.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,10 @@ protected:
     }
 
     void call_accept(int mission) {
-        void (gameplay::*accepts[5])() = {&gameplay::acpect1, &gameplay::acpect2, &gameplay::acpect3, &gameplay::acpect4,
-                                          &gameplay::acpect5};
-        (city->*accepts[mission])();
+        static constexpr std::array<void (gameplay::*)(), 5> accepts{&gameplay::acpect1, &gameplay::acpect2,
+                                                                     &gameplay::acpect3, &gameplay::acpect4,
+                                                                     &gameplay::acpect5};
+        (city->*accepts.at(std::size_t(mission)))();
     }
 
     gameplay* city = nullptr;
