@@ -80,10 +80,28 @@ void add_network_commands(Console& console) {
         if (expect_args(c, a, 1, "ads duration SECONDS") && number_argument(c, "ads duration", a[0], seconds))
             kits::ads_sdk::Network::current().set_ad_duration(seconds);
     });
-    console.add_command("ads fail-loads", [](Console& c, const Args& a) {
-        bool on = false;
-        if (expect_args(c, a, 1, "ads fail-loads on|off") && switch_argument(c, "ads fail-loads", a[0], "on", "off", on))
-            kits::ads_sdk::Network::current().set_fail_loads(on);
+    for (const char* name : {"ads fail", "ads fail-loads"}) {
+        console.add_command(name, [name = std::string(name)](Console& c, const Args& a) {
+            bool on = false;
+            if (expect_args(c, a, 1, name + " on|off") && switch_argument(c, name, a[0], "on", "off", on))
+                kits::ads_sdk::Network::current().set_fail_loads(on);
+        });
+    }
+    // consent STATUS: sets the consent status the SDK reports (as a stored earlier answer would).
+    console.add_command("consent", [](Console& c, const Args& a) {
+        using kits::ads_sdk::ConsentStatus;
+        static const std::pair<const char*, ConsentStatus> statuses[] = {
+            {"unknown", ConsentStatus::Unknown},
+            {"required", ConsentStatus::Required},
+            {"not-required", ConsentStatus::NotRequired},
+            {"obtained", ConsentStatus::Obtained}};
+        if (!expect_args(c, a, 1, "consent unknown|required|not-required|obtained")) return;
+        for (auto& [word, status] : statuses)
+            if (a[0] == word) {
+                kits::ads_sdk::ConsentInformation::current().set_status(status);
+                return;
+            }
+        c.error("consent: '" + a[0] + "' is not one of unknown, required, not-required, obtained");
     });
     console.add_command("consent answer", [](Console& c, const Args& a) {
         bool yes = false;
