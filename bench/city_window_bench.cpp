@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_window.h"
 #include "engine/core/engine.h"
 #include "engine/platform/window/debug_tools.h"
 #include "engine/platform/window/window.h"
@@ -36,22 +37,12 @@ void hold_throttle() {
 }
 
 void BM_CityWindowDrive(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::EngineConfig config;
-    config.headless      = false;
-    config.echo_log      = false;
-    config.frame_time    = kFrame;
-    config.device_ram_mb = 8192;  // traffic and pedestrians on
-    config.data_dir      = std::filesystem::temp_directory_path() / "streetline-city-window-bench";
-    std::filesystem::create_directories(config.data_dir);
+    engine::EngineConfig config = bench::windowed_config("streetline-city-window-bench");
+    config.frame_time           = kFrame;
+    config.device_ram_mb        = 8192;  // traffic and pedestrians on
     engine::Engine engine(config);
     engine::install_modules(engine);
-    engine::WindowOptions options;
-    options.hidden             = true;
-    options.vsync              = false;
-    options.audio              = false;
-    options.player_answers_ads = false;
-    engine::Window* window = engine::install_window(engine, options);
+    engine::Window* window = bench::open_hidden_window(engine, false);
     if (!window) {
         state.SkipWithError("no window could be made (no display, no offscreen GL)");
         return;

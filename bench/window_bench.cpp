@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_window.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/window/debug_tools.h"
@@ -62,19 +63,9 @@ void build_scene(engine::Engine& engine, bool shadows) {
 }
 
 void BM_WindowedFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::EngineConfig config;
-    config.headless = false;
-    config.echo_log = false;
-    config.data_dir = std::filesystem::temp_directory_path() / "streetline-window-bench";
-    std::filesystem::create_directories(config.data_dir);
-    engine::Engine engine(config);
+    engine::Engine engine(bench::windowed_config("streetline-window-bench"));
     engine::install_modules(engine);
-    engine::WindowOptions options;
-    options.hidden = true;
-    options.vsync  = false;
-    options.audio  = false;
-    engine::Window* window = engine::install_window(engine, options);
+    engine::Window* window = bench::open_hidden_window(engine);
     if (!window) {
         state.SkipWithError("no window could be made (no display, no offscreen GL)");
         return;
