@@ -9,6 +9,7 @@
 #include "kits/rewards/daily_rewards.h"
 #include "kits/rewards/timed_rewards.h"
 #include "tests/support/fixture.h"
+#include "tests/support/reward_clock.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ using kits::rewards::TimedRewards;
 class RewardsHookupTest : public testing_support::EngineTest {
 protected:
     RewardsHookupTest() {
+        // A fixed noon, so that a day step plus minutes never skips a calendar day.
+        engine().wall_clock().set_frozen(reward_tests::local_noon());
         timed         = &make("timed rewards").add<TimedRewards>();
         timed->rewards = {{{"gems", 50, "gem"}, 600}, {{"coins", 100, "coin"}, 60}};
         daily         = &make("daily rewards").add<DailyRewards>();

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "kits/rewards/daily_reward_screen.h"
 #include "kits/rewards/timed_reward_screen.h"
-#include "tests/kits_rewards/reward_clock.h"
+#include "tests/support/reward_clock.h"
 #include "tests/support/fixture.h"
 
 using kits::rewards::DailyRewards;

@@ -6,7 +6,7 @@
 #include "engine/store/preferences.h"
 #include "kits/rewards/daily_rewards.h"
 #include "kits/rewards/timed_rewards.h"
-#include "tests/kits_rewards/reward_clock.h"
+#include "tests/support/reward_clock.h"
 #include "tests/support/fixture.h"
 
 using kits::rewards::DailyRewards;
