@@ -3,6 +3,10 @@
 // the reference resolution (by width, by height or between the two). Canvases are drawn in
 // ascending sort order, those of equal order in the order they were enabled; inside a canvas,
 // later objects in the hierarchy are on top. A canvas below another canvas is part of that one.
+//
+// A world canvas instead stands at its object's place in the 3D view, facing the viewer, with its
+// canvas units in world units; the window draws it under the screen canvases, and it takes no
+// pointer.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -13,13 +17,15 @@ public:
     Vec2  reference_resolution{1280, 720};  // the units of the canvas's rects
     float match_width_or_height = 0.5f;     // 0 scales by width, 1 by height, between blends
     int   sort_order            = 0;        // higher is drawn later, on top
+    bool  in_world              = false;    // drawn in the 3D view instead of over the screen
+    Vec2  world_size{1, 1};                 // a world canvas's size in world units
 
     void on_enable() override;
     void on_disable() override;
 
-    // Screen pixels per canvas unit.
+    // Screen pixels per canvas unit (1 for a world canvas, whose scale depends on the viewer).
     float scale_factor() const;
-    // The canvas's size in its own units.
+    // The canvas's size in its own units: the screen's, or a world canvas's world size.
     Vec2  size() const;
     // True when no live canvas sits above this one.
     bool  is_root() const;

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -43,25 +45,70 @@ namespace {
 struct Walk {
     float                  scale_factor;
     std::vector<DrawItem>& out;
+    Vec2                   screen_origin{0, 0};  // where the canvas's bottom-left corner lands
 
     void visit(SceneObject& o, const RectPlacement& parent) {
         if (!o.active_self()) return;
         const UiRect*       r     = o.get<UiRect>();
         const RectPlacement here  = r ? r->placement_in(parent) : parent;
         const UiBox         box   = here.box();
+        // A world canvas is a rect of its world size even without a UiRect of its own.
+        const Canvas* world = o.get<Canvas>();
+        const bool    on_rect = r != nullptr || (world && world->in_world && world->is_live());
         for (auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_live())
-                out.push_back({g, r != nullptr, {box.min * scale_factor, box.size * scale_factor}});
+                out.push_back({g, on_rect, {screen_origin + box.min * scale_factor, box.size * scale_factor}});
         for (auto& child : o.children()) visit(*child, here);
     }
 };
 
+// A world canvas seen through a view: its screen box, and its distance for ordering.
+struct WorldPlacement {
+    UiBox box;
+    float distance = 0;
+};
+
+// Projects a view-space point to screen pixels; empty when it lies outside the clip volume's depth.
+std::optional<Vec2> to_screen(const WorldView& view, const Vec4& in_view) {
+    const Vec4 clip = view.projection * in_view;
+    if (!(clip.w > 1e-5f) || clip.z < -clip.w || clip.z > clip.w) return std::nullopt;
+    const Vec2 unit(clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f);
+    return view.viewport.min + unit * view.viewport.size;
+}
+
+// The canvas faces the viewer: its corners are offset from its centre in view space.
+std::optional<WorldPlacement> place_in_view(const Canvas& c, const WorldView& view) {
+    const Vec4 centre = view.view * Vec4(c.transform().position(), 1);
+    const Vec2 half   = c.size() * 0.5f;
+    const auto low    = to_screen(view, centre + Vec4(-half.x, -half.y, 0, 0));
+    const auto high   = to_screen(view, centre + Vec4(half.x, half.y, 0, 0));
+    if (!low || !high || !std::isfinite(low->x + low->y + high->x + high->y)) return std::nullopt;
+    return WorldPlacement{{glm::min(*low, *high), glm::abs(*high - *low)}, glm::length(Vec3(centre))};
+}
+
 }  // namespace
+
+std::vector<DrawItem> UiSystem::world_draw_list(const WorldView& view) const {
+    std::vector<std::pair<const Canvas*, WorldPlacement>> seen;
+    for (const Ref<Canvas>& c : canvases_)
+        if (c && c->is_live() && c->in_world && c->is_root())
+            if (auto placed = place_in_view(*c, view)) seen.emplace_back(c.get(), *placed);
+    std::stable_sort(seen.begin(), seen.end(),
+                     [](const auto& a, const auto& b) { return a.second.distance > b.second.distance; });
+    std::vector<DrawItem> out;
+    for (const auto& [c, placed] : seen) {
+        const Vec2 size = c->size();
+        if (!(size.x > 0 && size.y > 0)) continue;
+        const float pixels_per_unit = placed.box.size.x / size.x;
+        Walk{pixels_per_unit, out, placed.box.min}.visit(c->object(), {size, {0, 0}, {1, 1}});
+    }
+    return out;
+}
 
 std::vector<DrawItem> UiSystem::draw_list() const {
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& c : canvases_)
-        if (c && c->is_live() && c->is_root()) roots.push_back(c.get());
+        if (c && c->is_live() && !c->in_world && c->is_root()) roots.push_back(c.get());
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sort_order != b->sort_order ? a->sort_order < b->sort_order : a->enable_order() < b->enable_order();
     });

@@ -43,6 +43,14 @@ struct DrawItem {
     UiBox    screen_box;
 };
 
+// How the 3D view is seen, for placing world canvases: the camera's view and projection and its
+// viewport in screen pixels.
+struct WorldView {
+    Mat4  view{1};
+    Mat4  projection{1};
+    UiBox viewport;
+};
+
 class UiSystem : public FrameSystem {
 public:
     static constexpr Vec2 kHeadlessScreen{1280, 720};
@@ -63,8 +71,11 @@ public:
     void remove_canvas(Canvas& canvas);
     unsigned long long next_enable_order() { return ++enable_counter_; }
 
-    // Live graphics of every root canvas, bottom first.
+    // Live graphics of every root screen canvas, bottom first.
     std::vector<DrawItem> draw_list() const;
+    // Live graphics of the root world canvases as `view` sees them, the farthest canvas first;
+    // canvases behind the camera or beyond its clip planes are left out.
+    std::vector<DrawItem> world_draw_list(const WorldView& view) const;
     std::vector<Graphic*> graphics_in_draw_order() const;
     // The topmost graphic taking the pointer at a screen point, or null.
     Graphic* target_at(const Vec2& screen_point) const;

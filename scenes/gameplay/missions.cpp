@@ -7,6 +7,7 @@
 #include "engine/media/timeline_player.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "game/city/gameplay/gameplay.h"
@@ -49,11 +50,18 @@ engine::Vec3 beside(const Assembly& a, const engine::Vec3& crossing) {
 }
 
 void add_health_bar(SceneObject& enemy, kits::character::Health& health) {
-    // The bar keeps its fill above the enemy; it has no canvas of its own, since a canvas here
-    // would be a screen canvas and cover the whole screen.
-    SceneObject& bar = enemy.add_child("health bar");
-    bar.add<engine::UiRect>().set_size(1.2f, 0.15f);
-    auto& fill          = bar.add<engine::Image>();
+    // A world canvas: the bar stands above the enemy facing the camera, a dark back with the red
+    // fill over it.
+    SceneObject& bar    = enemy.add_child("health bar");
+    auto&        canvas = bar.add<engine::Canvas>();
+    canvas.in_world     = true;
+    canvas.world_size   = {1.2f, 0.15f};
+    auto& back          = bar.add<engine::Image>();
+    back.colour         = {0.05f, 0.05f, 0.05f, 0.7f};
+    back.raycast_target = false;
+    SceneObject& inside = bar.add_child("fill");
+    inside.add<engine::UiRect>().fill_parent();
+    auto& fill          = inside.add<engine::Image>();
     fill.type           = engine::ImageType::filled;
     fill.colour         = {0.9f, 0.1f, 0.1f, 1};
     fill.raycast_target = false;

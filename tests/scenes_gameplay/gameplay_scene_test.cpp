@@ -9,9 +9,11 @@
 #include "engine/media/timeline_player.h"
 #include "engine/render/skinned_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/gameplay_operations.h"
+#include "game/city/life/enemy_health_bar.h"
 #include "game/city/life/car_swap_manager.h"
 #include "game/city/life/city_life_operations.h"
 #include "game/city/life/population_manager.h"
@@ -133,7 +135,8 @@ TEST_F(GameplaySceneTest, EnemyDeathsCountTowardsTheirMission) {
     run_frames(1);
     SceneObject* bar = city->missionenemy3[1]->find_child("health bar");
     ASSERT_NE(bar, nullptr);
-    EXPECT_FLOAT_EQ(bar->get<engine::Image>()->fill_amount(), 0.5f);
+    EXPECT_FLOAT_EQ(bar->get<EnemyHealthBar>()->healthFill->fill_amount(), 0.5f);
+    EXPECT_TRUE(bar->get<engine::Canvas>()->in_world) << "the bar stands in the world, not over the screen";
     city->Gangster->get<kits::character::Health>()->take_damage(1e6f);
     EXPECT_EQ(city->minplayer, 1);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
@@ -201,6 +202,27 @@ TEST_F(UiDrawingTest, ImageShowsARenderTextureByName) {
     EXPECT_GT(centre.r, 200);
     EXPECT_LT(centre.g, 60);
     EXPECT_GT(centre.b, 200);
+}
+
+TEST_F(UiDrawingTest, WorldCanvasIsDrawnWhereItStandsInTheView) {
+    make_camera({0, 0, 0}, {0, 0, 10});
+    auto& sign = make("sign");
+    sign.transform.set_position({3, 0, 10});
+    auto& canvas      = sign.add<engine::Canvas>();
+    canvas.in_world   = true;
+    canvas.world_size = {2, 2};
+    sign.add<engine::Image>().colour = {1, 0, 0, 1};
+    run_frames(1);
+    const auto picture = frame();
+    // 3 units right at 10 ahead, 60° high: 0.52 of the half-height right of the centre.
+    const engine::Vec2 centre{kWidth / 2 + 0.52f * kHeight / 2, kHeight / 2};
+    EXPECT_GT(at_ui(picture, centre).r, 200);
+    EXPECT_LT(at_ui(picture, centre).g, 60);
+    EXPECT_LT(at_ui(picture, {kWidth / 2, kHeight / 2}).r, 200) << "the view's centre stays clear";
+
+    sign.transform.set_position({0, 0, -10});
+    run_frames(1);
+    EXPECT_LT(at_ui(frame(), {kWidth / 2, kHeight / 2}).r, 200) << "nothing behind the camera";
 }
 
 }  // namespace

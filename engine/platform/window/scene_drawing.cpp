@@ -94,6 +94,22 @@ void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height,
     glDisable(GL_SCISSOR_TEST);
 }
 
+std::optional<WorldView> screen_view(RenderWorld& world, int screen_width, int screen_height) {
+    std::optional<WorldView> best;
+    float                    best_cover = 0;
+    for (Camera* camera : world.cameras()) {
+        if (camera->target) continue;
+        const ViewportRect& v = camera->viewport();
+        const UiBox box{{v.x * float(screen_width), v.y * float(screen_height)},
+                        {v.width * float(screen_width), v.height * float(screen_height)}};
+        const float cover = box.size.x * box.size.y;
+        if (!(cover > 0) || cover < best_cover) continue;
+        best_cover = cover;
+        best       = WorldView{camera->view_matrix(), camera->projection_matrix(box.size.x / box.size.y), box};
+    }
+    return best;
+}
+
 void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_width, int screen_height,
                                bool first_on_screen, unsigned long long frame) {
     int x = 0, y = 0, w = screen_width, h = screen_height;

@@ -3,6 +3,7 @@
 // texture into it, the others into their viewport of the screen), the sky, lit and textured
 // meshes with shared materials, blob shadows under small shadow casters and a distance fog.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/window/gl_resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::gl {
 
@@ -26,6 +28,10 @@ struct SceneCounters {
     int instances = 0;   // copies drawn by the instanced draws
     long long triangles = 0;
 };
+
+// How the screen camera covering most of the screen sees the world (the later one of equal
+// cover), for the world canvases; nothing when no camera draws to the screen.
+std::optional<WorldView> screen_view(RenderWorld& world, int screen_width, int screen_height);
 
 class SceneDrawing {
 public:

@@ -113,7 +113,8 @@ Vec4 UiDrawing::button_tint(bool interactable, bool hovered, bool pressed) {
     return {1, 1, 1, 1};
 }
 
-void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const PointerLook& pointer, double real_time) {
+void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const PointerLook& pointer, double real_time,
+                     const std::vector<DrawItem>& world_items) {
     quads_ = 0;
     glViewport(0, 0, screen_width, screen_height);
     glDisable(GL_DEPTH_TEST);
@@ -130,8 +131,18 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
     texture_ = 0;
     radial_  = {};
 
+    // World canvases take no pointer, so they are drawn as if the pointer were elsewhere.
+    draw_items(ui, world_items, PointerLook{}, real_time);
+    draw_items(ui, ui.draw_list(), pointer, real_time);
+    flush();
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void UiDrawing::draw_items(UiSystem& ui, const std::vector<DrawItem>& items, const PointerLook& pointer,
+                           double real_time) {
     const TextInput* focused = ui.focused_input();
-    for (const DrawItem& item : ui.draw_list()) {
+    for (const DrawItem& item : items) {
         if (!item.on_rect || item.screen_box.size.x <= 0 || item.screen_box.size.y <= 0) continue;
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             Vec4 tint{1, 1, 1, 1};
@@ -145,9 +156,6 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
             draw_text(*text, item.screen_box, caret, real_time);
         }
     }
-    flush();
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
 }
 
 void UiDrawing::draw_image(const Image& image, const UiBox& box, const Vec4& tint) {

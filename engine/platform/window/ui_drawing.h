@@ -1,5 +1,5 @@
 #pragma once
-// Draws the retained user interface from UiSystem::draw_list(): images (plain, textured, filled
+// Draws the retained user interface from UiSystem's draw lists: images (plain, textured, filled
 // in every fill method), texts laid out by the same font that measures them, the looks of buttons
 // (hover, press, disabled) and the caret of the focused text input. Screen pixels, origin bottom
 // left, as the UI places its boxes.
@@ -29,7 +29,9 @@ public:
     UiDrawing(Resources& resources, const std::string& font_path);
 
     bool ok() const { return program_.ok(); }
-    void draw(UiSystem& ui, int screen_width, int screen_height, const PointerLook& pointer, double real_time);
+    // The world canvases' items (already placed on the screen) first, then the screen canvases.
+    void draw(UiSystem& ui, int screen_width, int screen_height, const PointerLook& pointer, double real_time,
+              const std::vector<DrawItem>& world_items = {});
     int  quads_drawn() const { return quads_; }
 
     // How a button's own image is tinted in each state (multiplied with the image's colour).
@@ -46,6 +48,7 @@ private:
         bool operator==(const Radial&) const = default;
     };
 
+    void draw_items(UiSystem& ui, const std::vector<DrawItem>& items, const PointerLook& pointer, double real_time);
     void draw_image(const Image& image, const UiBox& box, const Vec4& tint);
     void draw_text(const Text& text, const UiBox& box, bool with_caret, double real_time);
     void quad(const UiBox& box, Vec2 uv_min, Vec2 uv_max, const Vec4& colour, float kind);

@@ -192,7 +192,9 @@ struct Window::Impl {
         ads.attach();
         scene->draw(render_world(), width, height, engine.time().frame_count());
         gl::PointerLook look{feed->pointer(), feed->pointer_held()};
-        ui_drawing->draw(ui(engine), width, height, look, engine.time().real_time());
+        const auto world_view = gl::screen_view(render_world(), width, height);
+        ui_drawing->draw(ui(engine), width, height, look, engine.time().real_time(),
+                         world_view ? ui(engine).world_draw_list(*world_view) : std::vector<DrawItem>{});
         const auto& s = scene->counters();
         counters = {s.cameras, s.draws, s.culled, s.shadows, ui_drawing->quads_drawn(), s.triangles};
         begin_imgui();
