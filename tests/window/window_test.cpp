@@ -119,4 +119,44 @@ TEST_F(WindowEventsTest, DebugToolsToggleWithTheirKeys) {
     EXPECT_GT(window().debug().average_frame_ms(), 0);
 }
 
+// A game controller made by SDL's virtual joystick driver: its buttons go through the bindings,
+// its left stick past the dead zone drives the axes, and unplugging it lets go of what it held.
+TEST_F(WindowEventsTest, AGameControllerPressesBoundKeysAndSteersTheAxes) {
+    auto& in = engine::input(engine());
+    // The test's window is hidden and so never has the focus, which SDL needs for controller input.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc desc{};
+    desc.version  = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type     = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes    = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name     = "test pad";
+    const int device = SDL_JoystickAttachVirtualEx(&desc);
+    if (device < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    run_frames(2);
+    ASSERT_TRUE(logged("Game controller connected: test pad"));
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(pad, nullptr);
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 1000);   // inside the dead zone
+    run_frames(2);
+    EXPECT_TRUE(in.key_held("space")) << "A is bound to space";
+    EXPECT_EQ(in.axis("Horizontal"), -1);
+    EXPECT_EQ(in.axis("Vertical"), 0);
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: forward
+    run_frames(2);
+    EXPECT_FALSE(in.key_held("space"));
+    EXPECT_EQ(in.axis("Horizontal"), 0);
+    EXPECT_EQ(in.axis("Vertical"), 1);
+
+    SDL_JoystickDetachVirtual(device);
+    run_frames(2);
+    EXPECT_EQ(in.axis("Vertical"), 0) << "an unplugged controller holds nothing";
+}
+
 }  // namespace
