@@ -17,6 +17,7 @@
 #include "engine/platform/window/window.h"
 #include "engine/setup.h"
 #include "engine/store/data_dir.h"
+#include "kits/ads_sdk/screen/ad_screen.h"
 #include "scenes/boot_scene.h"
 #include "scenes/build_list.h"
 #include "scenes/game_operations.h"
@@ -51,12 +52,13 @@ void report_launch(const app::Options& options, const std::string& fallback, boo
     if (options.screenshot && !windowed) engine::log_warning("--screenshot needs the window; ignored in a headless run");
 }
 
-// Opens the window on a windowed engine; a scripted or autoplayed run lets the ad SDK close its
-// own ads, as nobody is there to close them.
+// Opens the window on a windowed engine with the ad SDK's screens over it; a scripted or
+// autoplayed run lets the ad SDK close its own ads, as nobody is there to close them.
 bool start_window(engine::Engine& engine, const app::Options& options) {
-    engine::WindowOptions window;
-    window.player_answers_ads = !options.script && !options.autoplay;
-    return engine::install_window(engine, window) != nullptr;
+    engine::Window* window = engine::install_window(engine);
+    if (!window) return false;
+    window->add_overlay<kits::ads_sdk::AdScreen>(engine, !options.script && !options.autoplay);
+    return true;
 }
 
 int run_script(engine::Engine& engine, const std::string& script) {

@@ -20,12 +20,11 @@ inline engine::EngineConfig windowed_config(const std::string& data_folder) {
     return config;
 }
 
-inline engine::Window* open_hidden_window(engine::Engine& engine, bool player_answers_ads = true) {
+inline engine::Window* open_hidden_window(engine::Engine& engine) {
     engine::WindowOptions options;
-    options.hidden             = true;
-    options.vsync              = false;
-    options.audio              = false;
-    options.player_answers_ads = player_answers_ads;
+    options.hidden = true;
+    options.vsync  = false;
+    options.audio  = false;
     return engine::install_window(engine, options);
 }
 

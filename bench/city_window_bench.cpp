@@ -18,6 +18,7 @@
 #include "engine/platform/window/window.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/setup.h"
+#include "kits/ads_sdk/screen/ad_screen.h"
 #include "kits/vehicle/car_controller.h"
 #include "scenes/boot_scene.h"
 #include "scenes/build_list.h"
@@ -42,11 +43,12 @@ void BM_CityWindowDrive(benchmark::State& state) {
     config.device_ram_mb        = 8192;  // traffic and pedestrians on
     engine::Engine engine(config);
     engine::install_modules(engine);
-    engine::Window* window = bench::open_hidden_window(engine, false);
+    engine::Window* window = bench::open_hidden_window(engine);
     if (!window) {
         state.SkipWithError("no window could be made (no display, no offscreen GL)");
         return;
     }
+    window->add_overlay<kits::ads_sdk::AdScreen>(engine, false);  // the SDK closes its own ads
     scenes::register_game_operations(engine.operations());
     engine.set_build_list(scenes::build_list());
     engine.set_service(std::make_shared<scenes::BootSettings>(scenes::BootSettings{true, false}));

@@ -19,7 +19,12 @@ sl_tests(test_kits_analytics_sdk tests/kits_analytics_sdk DEPS kits_analytics_sd
 sl_tests(test_game_city_life tests/game_city_life DEPS game_all)
 sl_tests(test_scenes_city tests/scenes_city DEPS scenes_city)
 sl_tests(test_game_frontend tests/game_frontend DEPS game_all)
-sl_tests(test_window tests/window DEPS engine_window)
+# The window's fixture, as objects so that its sanitizer options reach each program that links it.
+add_library(test_window_support OBJECT ${CMAKE_SOURCE_DIR}/tests/support/window/window_fixture.cpp
+                                       ${CMAKE_SOURCE_DIR}/tests/support/window/sanitizer_options.cpp)
+target_link_libraries(test_window_support PUBLIC test_support engine_window)
+sl_tests(test_window tests/window DEPS test_window_support)
+sl_tests(test_kits_ads_screen tests/kits_ads_screen DEPS test_window_support kits_ads_screen)
 sl_tests(test_scenes_gameplay tests/scenes_gameplay DEPS game_scenes scenes_gameplay game_all)
 sl_tests(test_autoplay tests/autoplay DEPS app_autoplay)
 sl_tests(test_scenes tests/scenes DEPS game_scenes game_all)

@@ -4,7 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sky_settings.h"
-#include "tests/window/window_fixture.h"
+#include "tests/support/window/window_fixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "tests/window/window_fixture.h"
+#include "tests/support/window/window_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/platform/input.h"
 #include "engine/ui/ui_system.h"
-#include "tests/window/window_fixture.h"
+#include "tests/support/window/window_fixture.h"
 
 namespace {
 

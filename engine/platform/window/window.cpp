@@ -1,9 +1,11 @@
 #include "engine/platform/window/window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
+#include <vector>
 
 #include <SDL.h>
 #include <GL/glcorearb.h>
@@ -14,7 +16,6 @@
 #include "engine/core/log.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/platform/input.h"
-#include "engine/platform/window/ad_screen.h"
 #include "engine/platform/window/debug_tools.h"
 #include "engine/platform/window/input_feed.h"
 #include "engine/platform/window/scene_drawing.h"
@@ -105,7 +106,7 @@ struct Window::Impl {
     std::unique_ptr<gl::SceneDrawing> scene;
     std::unique_ptr<gl::UiDrawing>    ui_drawing;
     std::unique_ptr<InputFeed>    feed;
-    AdScreen                      ads;
+    std::vector<std::unique_ptr<WindowOverlay>> overlays;
     DebugTools                    debug;
     FrameCounters                 counters;
     int                           width = 0, height = 0;
@@ -116,7 +117,7 @@ struct Window::Impl {
     int                           screenshot_serial = 0;
     std::string                   error;   // why the window did not open; empty when it did
 
-    Impl(Engine& e, const WindowOptions& o) : engine(e), options(o), ads(e, o.player_answers_ads), debug(e) {}
+    Impl(Engine& e, const WindowOptions& o) : engine(e), options(o), debug(e) {}
 
     std::string open() {
         if (std::string error = sdl.open(options); !error.empty()) return error;
@@ -189,7 +190,7 @@ struct Window::Impl {
 
     // The whole picture of a frame, not yet shown.
     void render() {
-        ads.attach();
+        for (auto& overlay : overlays) overlay->prepare();
         scene->draw(render_world(), width, height, engine.time().frame_count());
         gl::PointerLook look{feed->pointer(), feed->pointer_held()};
         const auto world_view = gl::screen_view(render_world(), width, height);
@@ -199,8 +200,7 @@ struct Window::Impl {
         counters = {s.cameras, s.draws, s.culled, s.shadows, ui_drawing->quads_drawn(), s.triangles};
         begin_imgui();
         const ImVec2 size = ImGui::GetIO().DisplaySize;
-        ads.draw_banners(size.x, size.y);
-        ads.draw_consent(size.x, size.y);
+        for (auto& overlay : overlays) overlay->draw(size.x, size.y);
         debug.draw(counters);
         end_imgui();
     }
@@ -212,7 +212,8 @@ struct Window::Impl {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         begin_imgui();
         const ImVec2 size = ImGui::GetIO().DisplaySize;
-        ads.draw_full_screen(size.x, size.y, engine.time().real_time());
+        for (auto& overlay : overlays)
+            if (overlay->holding()) overlay->draw_held(size.x, size.y, engine.time().real_time());
         end_imgui();
     }
 
@@ -246,7 +247,7 @@ bool Window::opened() const { return impl_->error.empty(); }
 int  Window::width() const { return impl_->width; }
 int  Window::height() const { return impl_->height; }
 bool Window::closed() const { return impl_->closed; }
-AdScreen&            Window::ads() { return impl_->ads; }
+void Window::keep_overlay(std::unique_ptr<WindowOverlay> overlay) { impl_->overlays.push_back(std::move(overlay)); }
 DebugTools&          Window::debug() { return impl_->debug; }
 const FrameCounters& Window::counters() const { return impl_->counters; }
 std::filesystem::path Window::next_screenshot_path() const { return impl_->next_screenshot_path(); }
@@ -260,7 +261,10 @@ double Window::take_frame_time() {
     return seconds > 1e-6 ? seconds : 1e-6;
 }
 
-bool Window::holding() const { return !impl_->closed && impl_->ads.waiting_ad() != nullptr; }
+bool Window::holding() const {
+    if (impl_->closed) return false;
+    return std::any_of(impl_->overlays.begin(), impl_->overlays.end(), [](const auto& o) { return o->holding(); });
+}
 
 void Window::hold_frame(double real_seconds) {
     if (real_seconds > 0) {

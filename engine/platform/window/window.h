@@ -1,23 +1,25 @@
 #pragma once
 // Windowed play: an SDL window with an OpenGL 3.3 core context that draws the frame in step 8
-// (the scene's cameras, the user interface, the ad SDK's screens and the debug tools), feeds SDL
+// (the scene's cameras, the user interface, the overlays and the debug tools), feeds SDL
 // input into the input service, plays audio through SDL and saves screenshots (F12 into the data
 // folder). It is a service of the engine (engine.service<Window>()) made by install_window().
 //
 // Frames are driven by run() for play, or by anyone calling Engine::run_frame (the console);
 // events are read in the drawing step, so they reach the game from the next frame on, as
-// injected input does. While a full-screen ad waits for the player, run() holds frames back and
-// only the ad's overlay is drawn, with real time passing (hold_frame).
+// injected input does. While an overlay holds the game (a full-screen ad waiting for the player),
+// run() holds frames back and only the held overlays are drawn, with real time passing
+// (hold_frame).
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/platform/window/screen_picture.h"
+#include "engine/platform/window/window_overlay.h"
 
 namespace engine {
 
-class AdScreen;
 class DebugTools;
 struct FrameCounters;
 
@@ -27,7 +29,6 @@ struct WindowOptions {
     std::string title  = "Streetline";
     bool        vsync  = true;
     bool        hidden = false;               // no window on the desktop (tests, benchmarks)
-    bool        player_answers_ads = true;    // false: the SDK closes its ads and answers its forms
     bool        audio  = true;
 };
 
@@ -50,7 +51,7 @@ public:
     int    run();
     // Real seconds since the previous call, without the time spent holding for an ad.
     double take_frame_time();
-    // A full-screen ad waits for the player to close it.
+    // An overlay holds the game (a full-screen ad waits for the player to close it).
     bool   holding() const;
     // One held frame: real time passes by `real_seconds`, events are read, the overlay is drawn.
     void   hold_frame(double real_seconds);
@@ -61,13 +62,22 @@ public:
     // The data folder's name for the next F12 screenshot.
     std::filesystem::path next_screenshot_path() const;
 
-    AdScreen&            ads();
+    // Adds an overlay drawn over every later picture; the window keeps it until it closes.
+    template <class T, class... Args>
+    T& add_overlay(Args&&... args) {
+        auto overlay = std::make_unique<T>(std::forward<Args>(args)...);
+        T&   added   = *overlay;
+        keep_overlay(std::move(overlay));
+        return added;
+    }
     DebugTools&          debug();
     const FrameCounters& counters() const;
 
     void draw() override;
 
 private:
+    void keep_overlay(std::unique_ptr<WindowOverlay> overlay);
+
     friend Window* install_window(Engine& engine, const WindowOptions& options);
     struct Impl;
     std::unique_ptr<Impl> impl_;

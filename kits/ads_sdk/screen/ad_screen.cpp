@@ -1,4 +1,4 @@
-#include "engine/platform/window/ad_screen.h"
+#include "kits/ads_sdk/screen/ad_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "kits/ads_sdk/full_screen_ad.h"
 #include "kits/ads_sdk/network.h"
 
-namespace engine {
+namespace kits::ads_sdk {
 
 namespace ads = kits::ads_sdk;
 
@@ -48,7 +48,7 @@ ImVec4 banner_box(const ads::BannerView& banner, const ads::NetworkSettings& s, 
 
 }  // namespace
 
-AdScreen::AdScreen(Engine& engine, bool player_answers)
+AdScreen::AdScreen(engine::Engine& engine, bool player_answers)
     : engine_(engine), player_answers_(player_answers), shared_(std::make_shared<Shared>()) {}
 
 // The consent presenter holds the shared state weakly: a form after this screen went is answered
@@ -107,6 +107,11 @@ bool AdScreen::answer_consent(bool yes) {
     if (!answer) return false;
     answer(yes);
     return true;
+}
+
+void AdScreen::draw(float width, float height) {
+    draw_banners(width, height);
+    draw_consent(width, height);
 }
 
 void AdScreen::draw_banners(float width, float height) {
@@ -168,4 +173,4 @@ void AdScreen::draw_consent(float width, float height) {
     ImGui::End();
 }
 
-}  // namespace engine
+}  // namespace kits::ads_sdk

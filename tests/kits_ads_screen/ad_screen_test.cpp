@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/window/ad_screen.h"
 #include "kits/ads_sdk/ads_sdk.h"
-#include "tests/window/window_fixture.h"
+#include "kits/ads_sdk/screen/ad_screen.h"
+#include "tests/support/window/window_fixture.h"
 
 namespace {
 
@@ -11,11 +11,13 @@ using testing_support::WindowTest;
 
 class AdScreenTest : public WindowTest {
 protected:
-    ads::Network* network_ = nullptr;
+    ads::Network*  network_ = nullptr;
+    ads::AdScreen* screen_  = nullptr;
 
     void SetUp() override {
         WindowTest::SetUp();
         if (IsSkipped()) return;
+        screen_ = &window().add_overlay<ads::AdScreen>(engine(), true);
         ads::install(engine());
         network_ = engine().service<ads::Network>();
         network_->set_events_on_main_thread(true);
@@ -25,6 +27,8 @@ protected:
         });
         run_frames(1);
     }
+
+    ads::AdScreen& screen() { return *screen_; }
 
     // Holds frames for `seconds` of real time, as the play loop does while the ad is up.
     void hold_for(double seconds) {
@@ -42,9 +46,9 @@ TEST_F(AdScreenTest, InterstitialWaitsForThePlayerAfterItsCountdown) {
     ad->show();
     run_frames(2);
     ASSERT_TRUE(window().holding());
-    EXPECT_FALSE(window().ads().close_ad(engine().time().real_time())) << "closed before its countdown";
+    EXPECT_FALSE(screen().close_ad(engine().time().real_time())) << "closed before its countdown";
     hold_for(2);
-    EXPECT_TRUE(window().ads().close_ad(engine().time().real_time()));
+    EXPECT_TRUE(screen().close_ad(engine().time().real_time()));
     EXPECT_FALSE(window().holding());
     run_frames(2);
     EXPECT_TRUE(closed);
@@ -60,7 +64,7 @@ TEST_F(AdScreenTest, RewardedAdGrantsWhenClosedAfterItsWholeTime) {
     run_frames(2);
     ASSERT_TRUE(window().holding());
     hold_for(2);
-    ASSERT_TRUE(window().ads().close_ad(engine().time().real_time()));
+    ASSERT_TRUE(screen().close_ad(engine().time().real_time()));
     run_frames(2);
     EXPECT_EQ(rewards, 1);
 }
@@ -90,10 +94,10 @@ TEST_F(AdScreenTest, ConsentFormWaitsForThePlayersAnswer) {
             consent.load_and_show_form_if_required([&](const ads::FormError*) { done = true; });
         });
         run_frames(6);
-        ASSERT_TRUE(window().ads().consent_waiting());
+        ASSERT_TRUE(screen().consent_waiting());
         EXPECT_FALSE(done);
-        EXPECT_TRUE(window().ads().answer_consent(yes));
-        EXPECT_FALSE(window().ads().answer_consent(yes)) << "a form takes one answer";
+        EXPECT_TRUE(screen().answer_consent(yes));
+        EXPECT_FALSE(screen().answer_consent(yes)) << "a form takes one answer";
         run_frames(3);
         EXPECT_TRUE(done);
         EXPECT_EQ(consent.status(), yes ? ads::ConsentStatus::Obtained : ads::ConsentStatus::Required);

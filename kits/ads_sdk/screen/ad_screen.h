@@ -4,33 +4,38 @@
 // rewarded format then grants its reward, through the SDK's close), and the consent form as a
 // dialog whose answer goes back to the consent SDK. It attaches to the SDK once the game has
 // installed it. Without `player_answers` (scripted runs) the SDK closes its ads and answers its
-// forms by itself, and only the banners are drawn.
+// forms by itself, and only the banners are drawn. The app adds it to the window as an overlay.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/platform/window/window_overlay.h"
 
 namespace kits::ads_sdk {
+
 class FullScreenAd;
 class Network;
-}  // namespace kits::ads_sdk
 
-namespace engine {
-
-class AdScreen {
+class AdScreen : public engine::WindowOverlay {
 public:
-    AdScreen(Engine& engine, bool player_answers);
-    ~AdScreen();
+    AdScreen(engine::Engine& engine, bool player_answers);
+    ~AdScreen() override;
     AdScreen(const AdScreen&)            = delete;
     AdScreen& operator=(const AdScreen&) = delete;
 
     // Attaches to the SDK when it has been installed since the last call.
     void attach();
     // The full-screen ad that is on the screen and waits for the player, or null.
-    std::shared_ptr<kits::ads_sdk::FullScreenAd> waiting_ad() const;
+    std::shared_ptr<FullScreenAd> waiting_ad() const;
     // Seconds left before the ad that is up may be closed (its countdown).
     double countdown(double real_time) const;
+
+    // The overlay's part: attaching, the banners and the consent form, the waiting ad held.
+    void prepare() override { attach(); }
+    void draw(float width, float height) override;
+    void draw_held(float width, float height, double real_time) override { draw_full_screen(width, height, real_time); }
+    bool holding() const override { return waiting_ad() != nullptr; }
 
     // ImGui drawing, inside a frame of the ImGui layer.
     void draw_banners(float width, float height);
@@ -46,14 +51,14 @@ public:
 private:
     struct Shared;
 
-    kits::ads_sdk::Network* network() const;
+    Network* network() const;
 
-    Engine&                  engine_;
+    engine::Engine&          engine_;
     bool                     player_answers_;
-    kits::ads_sdk::Network*  attached_ = nullptr;
+    Network*                 attached_ = nullptr;
     std::shared_ptr<Shared>  shared_;
     mutable const void*      seen_ad_ = nullptr;   // the ad whose countdown runs
     mutable double           seen_at_ = 0;         // real time when it was first seen up
 };
 
-}  // namespace engine
+}  // namespace kits::ads_sdk
