@@ -32,6 +32,13 @@ void FlightController::refuel(float amount) {
     fuel = std::min(fuel + amount, max_fuel);
 }
 
+void FlightController::rearm(int count) {
+    if (count <= 0) return;
+    // Never beyond the maximum, never fewer than carried (a load above the maximum stays).
+    const long long topped = std::min<long long>(static_cast<long long>(missiles) + count, max_missiles);
+    missiles               = static_cast<int>(std::max<long long>(missiles, topped));
+}
+
 void FlightController::on_update() {
     if (!on || !use_input) return;
     read_input();

@@ -42,6 +42,7 @@ public:
     float             gun_interval      = 0.1f;
     engine::LayerMask hit_mask          = engine::LayerMask::default_raycast();
     int               missiles          = 8;
+    int               max_missiles      = 8;
     float             missile_speed     = 60;
     float             missile_damage    = 150;
     float             missile_radius    = 6;
@@ -56,6 +57,7 @@ public:
     void set_on(bool value);
     bool flying() const { return on && fuel > 0; }
     void refuel(float amount);   // up to max_fuel
+    void rearm(int count);       // up to max_missiles
     // A burst of the guns; false when too soon after the last one or not flying.
     bool fire_guns();
     // Launches a missile; false when none is left or not flying.

@@ -1,5 +1,7 @@
 #include "scenes/gameplay/player_vehicles.h"
 
+#include <iterator>
+
 #include "engine/media/animator.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -9,6 +11,7 @@
 #include "game/frontend/set_spoiler.h"
 #include "game/frontend/set_wheels.h"
 #include "kits/character/rideable.h"
+#include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "scenes/gameplay/car_parts.h"
 
@@ -127,6 +130,21 @@ SceneObject& build_two_wheeler(Assembly& a, const std::string& name, const std::
     return ride;
 }
 
+// Fuel and missiles hanging in the air ahead of the pad, higher one after another; each comes
+// back a while after it is taken.
+void add_helicopter_pickups(Assembly& a, const engine::Vec3& pad, const engine::Quat& heading) {
+    const engine::Vec3 offsets[] = {{0, 14, 25}, {18, 22, 50}, {-18, 30, 75}};
+    const auto         glow      = paint("helicopter_pickup", {1, 0.8f, 0.1f, 1});
+    for (std::size_t i = 0; i < std::size(offsets); ++i) {
+        SceneObject& pickup = zone(a, "heli pickup", pad + heading * offsets[i], {4, 4, 4});
+        part(pickup, "look", engine::PrimitiveShape::sphere, glow, {0, 2, 0}, {1.4f, 1.4f, 1.4f});
+        auto& gift           = pickup.add<kits::helicopter::Collectable>();
+        gift.fuel            = 30;
+        gift.missiles        = 2;
+        gift.respawn_seconds = 45;
+    }
+}
+
 void build_helicopters(Assembly& a) {
     gameplay&          g   = *a.controller;
     const engine::Vec3 pad = a.place("heli_pad");
@@ -158,6 +176,8 @@ void build_helicopters(Assembly& a) {
     model.add<kits::helicopter::FlightController>();
     add_minimap_view(model);
     flyable.set_active(false);
+
+    add_helicopter_pickups(a, pad, a.heading("heli_pad"));
 
     g.helicopter_dummy = Object(parked);
     g.helecopter       = Object(flyable);

@@ -3,6 +3,7 @@
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "kits/character/health.h"
+#include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "tests/support/fixture.h"
 
@@ -113,6 +114,65 @@ TEST_F(FlightControllerTest, RadarListsLiveHealthWithinRangeNearestFirst) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].get(), &near.object());
     EXPECT_EQ(seen[1].get(), &far.object());
+}
+
+// A pickup in the helicopter's way, with a look of its own that hides while it is gone.
+TEST_F(FlightControllerTest, PickupsRefuelAndRearmOnceUntilTheyComeBack) {
+    auto& o = make("pickup");
+    o.transform.set_position({0, 6, 0});
+    auto& box      = o.add<engine::BoxCollider>();
+    box.size       = {4, 2, 4};
+    box.is_trigger = true;
+    auto& look     = o.add_child("look");
+    auto& pickup   = o.add<kits::helicopter::Collectable>();
+    pickup.fuel            = 30;
+    pickup.missiles        = 5;
+    pickup.respawn_seconds = 10;
+    int collected = 0;
+    pickup.on_collected.add([&] { ++collected; });
+    flight->fuel     = 50;
+    flight->missiles = 6;
+
+    flight->set_on(true);
+    flight->lift = 1;
+    run_seconds(2);   // climbs through the pickup
+    EXPECT_EQ(collected, 1);
+    EXPECT_GT(flight->fuel, 75) << "refuelled by 30";
+    EXPECT_EQ(flight->missiles, 8) << "rearmed up to the maximum";
+    EXPECT_FALSE(pickup.available());
+    EXPECT_FALSE(look.active_self());
+    EXPECT_FALSE(pickup.collect(*flight)) << "gone until it comes back";
+
+    flight->set_on(false);   // falls back down through where the pickup was
+    run_seconds(4);
+    EXPECT_EQ(collected, 1);
+    run_seconds(5);
+    EXPECT_TRUE(pickup.available());
+    EXPECT_TRUE(look.active_self());
+}
+
+TEST_F(FlightControllerTest, PickupsIgnoreOtherBodiesAndRearmNeverLowers) {
+    auto& o = make("pickup");
+    o.transform.set_position({10, 0, 0});
+    auto& box      = o.add<engine::BoxCollider>();
+    box.size       = {4, 4, 4};
+    box.is_trigger = true;
+    auto& pickup   = o.add<kits::helicopter::Collectable>();
+    auto& ball     = make("ball");
+    ball.transform.set_position({10, 6, 0});
+    ball.add<engine::RigidBody>();
+    ball.add<engine::BoxCollider>();
+    run_seconds(2);   // falls through the trigger
+    EXPECT_TRUE(pickup.available());
+
+    flight->missiles = 12;   // carried above the maximum
+    flight->rearm(3);
+    EXPECT_EQ(flight->missiles, 12);
+    flight->missiles = 1;
+    flight->rearm(2147483647);
+    EXPECT_EQ(flight->missiles, flight->max_missiles);
+    flight->rearm(-4);
+    EXPECT_EQ(flight->missiles, flight->max_missiles);
 }
 
 }  // namespace

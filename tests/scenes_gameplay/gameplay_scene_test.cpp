@@ -19,6 +19,7 @@
 #include "game/city/life/population_manager.h"
 #include "kits/character/enemy_brain.h"
 #include "kits/character/health.h"
+#include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "scenes/gameplay/gameplay_builder.h"
 #include "scenes/gameplay_scene.h"
@@ -102,6 +103,22 @@ TEST_F(GameplaySceneTest, RosterAndBodyAreLaidOutAsTheControllerAndTakeoverIndex
     EXPECT_EQ(city->cutscene.size(), 9u);
     const double lengths[9] = {25, 10, 17, 18.5, 29.1, 12, 15, 25, 9.5};
     for (std::size_t k = 0; k < 9; ++k) EXPECT_DOUBLE_EQ(city->cutscene[k]->timeline->length, lengths[k]) << k;
+}
+
+TEST_F(GameplaySceneTest, FlyingIntoAPickupRefuelsTheHelicopter) {
+    load();
+    const auto pickups = engine().find_all<kits::helicopter::Collectable>();
+    ASSERT_EQ(pickups.size(), 3u);
+    city->helecpter_enter();
+    run_frames(2);
+    auto* flight = city->helecopter->child(1).get<kits::helicopter::FlightController>();
+    ASSERT_TRUE(flight && flight->is_live());
+    flight->fuel      = 10;
+    flight->use_input = false;
+    city->helicopter_model->transform.set_position(pickups[0]->transform().position() + engine::Vec3(0, 1, 0));
+    run_frames(3);
+    EXPECT_FALSE(pickups[0]->available());
+    EXPECT_GT(flight->fuel, 35);
 }
 
 TEST_F(GameplaySceneTest, MissionEnemiesMatchTheTargetsAndFightBack) {
