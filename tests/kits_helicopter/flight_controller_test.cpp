@@ -33,6 +33,16 @@ protected:
         return o.add<Health>();
     }
     float height() const { return heli->transform.position().y; }
+    // A pickup's trigger box of `size` at `at`, with a child "look".
+    kits::helicopter::Collectable& pickup_at(Vec3 at, Vec3 size) {
+        auto& o = make("pickup");
+        o.transform.set_position(at);
+        auto& box      = o.add<engine::BoxCollider>();
+        box.size       = size;
+        box.is_trigger = true;
+        o.add_child("look");
+        return o.add<kits::helicopter::Collectable>();
+    }
 
     engine::SceneObject* heli   = nullptr;
     FlightController*    flight = nullptr;
@@ -118,13 +128,8 @@ TEST_F(FlightControllerTest, RadarListsLiveHealthWithinRangeNearestFirst) {
 
 // A pickup in the helicopter's way, with a look of its own that hides while it is gone.
 TEST_F(FlightControllerTest, PickupsRefuelAndRearmOnceUntilTheyComeBack) {
-    auto& o = make("pickup");
-    o.transform.set_position({0, 6, 0});
-    auto& box      = o.add<engine::BoxCollider>();
-    box.size       = {4, 2, 4};
-    box.is_trigger = true;
-    auto& look     = o.add_child("look");
-    auto& pickup   = o.add<kits::helicopter::Collectable>();
+    auto& pickup = pickup_at({0, 6, 0}, {4, 2, 4});
+    auto& look   = *pickup.object().find_child("look");
     pickup.fuel            = 30;
     pickup.missiles        = 5;
     pickup.respawn_seconds = 10;
@@ -152,12 +157,7 @@ TEST_F(FlightControllerTest, PickupsRefuelAndRearmOnceUntilTheyComeBack) {
 }
 
 TEST_F(FlightControllerTest, PickupsIgnoreOtherBodiesAndRearmNeverLowers) {
-    auto& o = make("pickup");
-    o.transform.set_position({10, 0, 0});
-    auto& box      = o.add<engine::BoxCollider>();
-    box.size       = {4, 4, 4};
-    box.is_trigger = true;
-    auto& pickup   = o.add<kits::helicopter::Collectable>();
+    auto& pickup = pickup_at({10, 0, 0}, {4, 4, 4});
     auto& ball     = make("ball");
     ball.transform.set_position({10, 6, 0});
     ball.add<engine::RigidBody>();
