@@ -76,10 +76,13 @@ std::optional<Vec2> to_screen(const WorldView& view, const Vec4& in_view) {
     return view.viewport.min + unit * view.viewport.size;
 }
 
-// The canvas faces the viewer: its corners are offset from its centre in view space.
+// The canvas faces the viewer: its corners are offset from its centre in view space. An empty
+// canvas is not placed.
 std::optional<WorldPlacement> place_in_view(const Canvas& c, const WorldView& view) {
+    const Vec2 size = c.size();
+    if (!(size.x > 0 && size.y > 0)) return std::nullopt;
     const Vec4 centre = view.view * Vec4(c.transform().position(), 1);
-    const Vec2 half   = c.size() * 0.5f;
+    const Vec2 half   = size * 0.5f;
     const auto low    = to_screen(view, centre + Vec4(-half.x, -half.y, 0, 0));
     const auto high   = to_screen(view, centre + Vec4(half.x, half.y, 0, 0));
     if (!low || !high || !std::isfinite(low->x + low->y + high->x + high->y)) return std::nullopt;
@@ -98,9 +101,7 @@ std::vector<DrawItem> UiSystem::world_draw_list(const WorldView& view) const {
     std::vector<DrawItem> out;
     for (const auto& [c, placed] : seen) {
         const Vec2 size = c->size();
-        if (!(size.x > 0 && size.y > 0)) continue;
-        const float pixels_per_unit = placed.box.size.x / size.x;
-        Walk{pixels_per_unit, out, placed.box.min}.visit(c->object(), {size, {0, 0}, {1, 1}});
+        Walk{placed.box.size.x / size.x, out, placed.box.min}.visit(c->object(), {size, {0, 0}, {1, 1}});
     }
     return out;
 }

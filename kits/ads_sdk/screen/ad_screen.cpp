@@ -13,8 +13,6 @@
 
 namespace kits::ads_sdk {
 
-namespace ads = kits::ads_sdk;
-
 // What the consent SDK's presenter shares with the screen; the presenter holds it weakly, so a
 // form that comes after the window went finds nobody and waits for nothing.
 struct AdScreen::Shared {
@@ -28,20 +26,20 @@ constexpr ImU32 kBannerBorder = IM_COL32(60, 130, 220, 255);
 constexpr ImU32 kBannerText   = IM_COL32(30, 30, 30, 255);
 
 // The banner's box in window pixels, from its size in the network's density-independent units.
-ImVec4 banner_box(const ads::BannerView& banner, const ads::NetworkSettings& s, float width, float height) {
+ImVec4 banner_box(const BannerView& banner, const NetworkSettings& s, float width, float height) {
     const float phone_width = std::max(1.0f, float(s.screen_width_dp) * s.density);
     const float scale = width / phone_width;
     const float w = std::min(width, banner.width_in_pixels() * scale);
     const float h = std::min(height, banner.height_in_pixels() * scale);
     float x = (width - w) / 2, y = 0;
     switch (banner.position()) {
-        case ads::AdPosition::Top: break;
-        case ads::AdPosition::Bottom: y = height - h; break;
-        case ads::AdPosition::TopLeft: x = 0; break;
-        case ads::AdPosition::TopRight: x = width - w; break;
-        case ads::AdPosition::BottomLeft: x = 0, y = height - h; break;
-        case ads::AdPosition::BottomRight: x = width - w, y = height - h; break;
-        case ads::AdPosition::Center: y = (height - h) / 2; break;
+        case AdPosition::Top: break;
+        case AdPosition::Bottom: y = height - h; break;
+        case AdPosition::TopLeft: x = 0; break;
+        case AdPosition::TopRight: x = width - w; break;
+        case AdPosition::BottomLeft: x = 0, y = height - h; break;
+        case AdPosition::BottomRight: x = width - w, y = height - h; break;
+        case AdPosition::Center: y = (height - h) / 2; break;
     }
     return {x, y, x + w, y + h};
 }
@@ -55,16 +53,16 @@ AdScreen::AdScreen(engine::Engine& engine, bool player_answers)
 // no. No service is looked up here, as the screen may go while the engine clears its services.
 AdScreen::~AdScreen() = default;
 
-ads::Network* AdScreen::network() const { return engine_.service<ads::Network>(); }
+Network* AdScreen::network() const { return engine_.service<Network>(); }
 
 void AdScreen::attach() {
-    ads::Network* net = network();
+    Network* net = network();
     if (!net || net == attached_) return;
     attached_ = net;
     const bool player = player_answers_;
-    net->change_settings([player](ads::NetworkSettings& s) { s.auto_close = !player; });
+    net->change_settings([player](NetworkSettings& s) { s.auto_close = !player; });
     if (!player) return;
-    if (auto* consent = engine_.service<ads::ConsentInformation>()) {
+    if (auto* consent = engine_.service<ConsentInformation>()) {
         std::weak_ptr<Shared> weak = shared_;
         consent->set_form_presenter([weak](std::function<void(bool)> answer) {
             if (auto shared = weak.lock()) shared->consent_answer = std::move(answer);
@@ -73,7 +71,7 @@ void AdScreen::attach() {
     }
 }
 
-std::shared_ptr<ads::FullScreenAd> AdScreen::waiting_ad() const {
+std::shared_ptr<FullScreenAd> AdScreen::waiting_ad() const {
     if (!player_answers_ || !attached_ || network() != attached_) return nullptr;
     auto ad = attached_->current_full_screen_ad();
     if (!ad || !ad->showing()) return nullptr;
@@ -134,7 +132,7 @@ void AdScreen::draw_banners(float width, float height) {
 void AdScreen::draw_full_screen(float width, float height, double real_time) {
     auto ad = waiting_ad();
     if (!ad) return;
-    const bool rewarded = ad->format() == ads::AdFormat::rewarded || ad->format() == ads::AdFormat::rewarded_interstitial;
+    const bool rewarded = ad->format() == AdFormat::rewarded || ad->format() == AdFormat::rewarded_interstitial;
     const double left = countdown(real_time);
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize({width, height});
@@ -143,7 +141,7 @@ void AdScreen::draw_full_screen(float width, float height, double real_time) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     ImGui::SetCursorPos({width * 0.5f - 160, height * 0.3f});
     ImGui::BeginGroup();
-    ImGui::Text("Advertisement (%s)", ads::format_name(ad->format()));
+    ImGui::Text("Advertisement (%s)", format_name(ad->format()));
     ImGui::TextDisabled("%s", ad->unit().c_str());
     ImGui::Spacing();
     if (ImGui::Button("Learn more", {320, 60})) ad->click();
