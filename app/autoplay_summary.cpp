@@ -17,10 +17,16 @@ namespace app {
 
 namespace {
 
+// Stored text came from outside the program: bytes that are not UTF-8 print as U+FFFD instead of
+// ending the run.
+std::string json_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string value_text(const engine::PrefValue& value) {
     if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (const float* f = std::get_if<float>(&value)) return nlohmann::json(*f).dump();
-    return nlohmann::json(std::get<std::string>(value)).dump();
+    if (const float* f = std::get_if<float>(&value)) return json_text(*f);
+    return json_text(std::get<std::string>(value));
 }
 
 std::string counts_text(const std::map<std::string, int>& counts) {

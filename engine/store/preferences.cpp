@@ -1,5 +1,6 @@
 #include "engine/store/preferences.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -330,9 +331,10 @@ Preferences::OpenResult Preferences::failure(const std::string& what, std::strin
 
 Preferences::OpenResult Preferences::check_integrity(std::string& reason) {
     int rc = SQLITE_OK;
-    std::string check = db_.query_text("PRAGMA quick_check", &rc);
+    std::string check = db_.query_text("PRAGMA quick_check(1)", &rc);
     if (rc != SQLITE_OK) return failure("cannot check the file", reason);
     if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' ');
         reason = "damaged: " + check;
         return OpenResult::damaged;
     }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "kits/analytics_sdk/install.h"
 
@@ -165,8 +166,13 @@ void Analytics::log_event(const std::string& name, const std::vector<Parameter>&
 void Analytics::append_to_file(const nlohmann::json& line) {
     const auto path = event_file();
     if (path.empty()) return;
-    std::ofstream out(path, std::ios::app);
-    if (out) out << json_line(line) << '\n';
+    std::ofstream out;
+    std::string   error;
+    if (!engine::open_for_writing(out, path, std::ios::app, error)) {
+        engine::log_error("Analytics: cannot append to the event file: " + error);
+        return;
+    }
+    out << json_line(line) << '\n';
     if (!out) engine::log_error("Analytics: cannot append to the event file " + path.string());
 }
 
