@@ -40,12 +40,12 @@ std::map<std::string, int> ads_by_format(engine::Engine& engine) {
     std::map<std::string, int> counts;
     auto* network = engine.service<kits::ads_sdk::Network>();
     if (!network) return counts;
-    for (const auto& entry : network->history()) {
-        const std::string kind   = entry.value("kind", "");
-        const std::string format = entry.contains("format") && entry["format"].is_string() ? entry["format"].get<std::string>() : "";
-        const bool        banner = format == "banner";
-        if (format.empty() || !((banner && kind == "show") || (!banner && kind == "opened"))) continue;
-        ++counts[format];
+    using kits::ads_sdk::AdFormat;
+    for (AdFormat format : {AdFormat::banner, AdFormat::interstitial, AdFormat::rewarded,
+                            AdFormat::rewarded_interstitial, AdFormat::app_open}) {
+        const std::string name  = kits::ads_sdk::format_name(format);
+        const std::size_t shown = network->count(format == AdFormat::banner ? "show" : "opened", name);
+        if (shown > 0) counts[name] = int(shown);
     }
     return counts;
 }
@@ -54,7 +54,7 @@ std::map<std::string, int> analytics_events(engine::Engine& engine) {
     std::map<std::string, int> counts;
     auto* analytics = engine.service<kits::analytics_sdk::Analytics>();
     if (!analytics) return counts;
-    for (const auto& event : analytics->history()) ++counts[event.value("name", "?")];
+    for (const auto& [name, count] : analytics->event_counts()) counts[name] = int(count);
     return counts;
 }
 
