@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,16 +50,17 @@ const char* call_name(Call call) {
     return "?";
 }
 
-// Wraps the system's SQLite file layer. While armed, the n-th call of one kind fails once with the
-// given code (a passing error: the calls after it succeed again).
+// Wraps the system's SQLite file layer. While armed, the n-th call of one kind fails with the given
+// code: once (a passing error: the calls after it succeed again), or with every call of that kind
+// from then on (a lasting one: the disk stays full).
 class FaultyFiles {
 public:
     static FaultyFiles& instance() {
         static FaultyFiles files;
         return files;
     }
-    void arm(Call call, int nth, int code) {
-        call_ = call, nth_ = nth, code_ = code, seen_ = 0, failed_ = false;
+    void arm(Call call, int nth, int code, bool lasting) {
+        call_ = call, nth_ = nth, code_ = code, lasting_ = lasting, seen_ = 0, failed_ = false;
     }
     void disarm() { nth_ = 0; }
     bool failed() const { return failed_; }
@@ -86,7 +88,9 @@ private:
 
     // True when this call is the one to fail.
     bool fails_now(Call call) {
-        if (nth_ == 0 || call != call_ || ++seen_ != nth_) return false;
+        if (nth_ == 0 || call != call_) return false;
+        ++seen_;
+        if (seen_ < nth_ || (seen_ > nth_ && !lasting_)) return false;
         failed_ = true;
         return true;
     }
@@ -145,6 +149,7 @@ private:
     Call               call_   = Call::write;
     int                nth_    = 0;
     int                code_   = SQLITE_IOERR;
+    bool               lasting_ = false;
     int                seen_   = 0;
     bool               failed_ = false;
 };
@@ -193,6 +198,7 @@ protected:
             if (entry.path().filename().string().find(".broken-") != std::string::npos) return false;
         return true;
     }
+    int sweep(bool lasting, int saves);
     std::size_t error_lines() const {
         std::size_t n = 0;
         for (auto& line : const_cast<IoFaultTest*>(this)->log().captured()) n += line.level == engine::LogLevel::error;
@@ -227,33 +233,33 @@ Session play(const fs::path& dir, int saves) {
 
 // ---------------------------------------------------------------- each call site in turn
 
-TEST_F(IoFaultTest, EachFailingFileCallInTurnLosesNoSavedValueAndTouchesNoUnsavedFile) {
-    const int saves = long_run() ? 12 : 3;
+// One sweep: for each kind of call, its first, second, ... call in a session fails, until the
+// session has no such call left. Gives the number of sessions in which a call failed.
+int IoFaultTest::sweep(bool lasting, int saves) {
     struct Kind {
         Call call;
         int  code;
     };
-    const Kind kinds[] = {{Call::open, SQLITE_CANTOPEN},   {Call::write, SQLITE_IOERR_WRITE},
-                          {Call::write, SQLITE_FULL},      {Call::sync, SQLITE_IOERR_FSYNC},
-                          {Call::truncate, SQLITE_IOERR_TRUNCATE}};
-    FaultyFiles& files = FaultyFiles::instance();
+    const Kind kinds[] = {{Call::open, SQLITE_CANTOPEN}, {Call::write, SQLITE_IOERR_WRITE}, {Call::write, SQLITE_FULL},
+                          {Call::sync, SQLITE_IOERR_FSYNC}, {Call::truncate, SQLITE_IOERR_TRUNCATE}};
+    FaultyFiles& files  = FaultyFiles::instance();
     int          faults = 0;
     for (const Kind& kind : kinds) {
         for (int nth = 1;; ++nth) {
-            SCOPED_TRACE(std::string(call_name(kind.call)) + " call " + std::to_string(nth) + " fails with " +
-                         sqlite3_errstr(kind.code));
+            SCOPED_TRACE(std::string(call_name(kind.call)) + " call " + std::to_string(nth) +
+                         (lasting ? " and every later one" : "") + " fails with " + sqlite3_errstr(kind.code));
             make_progress();
             const std::string original = read_bytes(file());
             log().clear_capture();
-            files.arm(kind.call, nth, kind.code);
+            files.arm(kind.call, nth, kind.code, lasting);
             Session session = play(dir(), saves);
             files.disarm();
             if (!files.failed()) break;  // past the last such call of the session
             ++faults;
 
-            EXPECT_TRUE(nothing_moved_aside()) << "a passing error is no damage";
-            const Values now = stored_values();
-            int last_saved = -1;
+            EXPECT_TRUE(nothing_moved_aside()) << "an I/O error is no damage";
+            const Values now        = stored_values();
+            int          last_saved = -1;
             for (int i = 0; i < saves; ++i)
                 if (session.saved[i]) last_saved = i;
             if (last_saved < 0) {
@@ -262,15 +268,25 @@ TEST_F(IoFaultTest, EachFailingFileCallInTurnLosesNoSavedValueAndTouchesNoUnsave
             } else {
                 EXPECT_EQ(now, session.after_save[last_saved]);
             }
-            const bool seen = std::count(session.saved.begin(), session.saved.end(), false) > 0 || error_lines() > 0;
-            if (seen) {
-                EXPECT_GE(error_lines(), 1u);
-                EXPECT_LE(error_lines(), 2u) << "a failure is told once (plus once at opening)";
+            const bool failed_save = std::count(session.saved.begin(), session.saved.end(), false) > 0;
+            if (failed_save) {
+                EXPECT_GE(error_lines(), 1u) << "a lost save is told";
             }
-            if (HasFailure()) return;
+            EXPECT_LE(error_lines(), 2u) << "a failure is told once (plus once at opening)";
+            if (HasFailure()) return faults;
         }
     }
-    EXPECT_GT(faults, 20) << "the sweep reached the store's file calls";
+    return faults;
+}
+
+TEST_F(IoFaultTest, EachFailingFileCallInTurnLosesNoSavedValueAndTouchesNoUnsavedFile) {
+    const int saves = long_run() ? 12 : 3;
+    for (bool lasting : {false, true}) {
+        const int faults = sweep(lasting, saves);
+        EXPECT_GT(faults, 20) << "the sweep reached the store's file calls";
+        std::cout << "[ figures  ] " << faults << " sessions of " << saves << " saves, each with "
+                  << (lasting ? "every file call of a kind failing from one on" : "one failing file call") << "\n";
+    }
 }
 
 // ---------------------------------------------------------------- whole processes
@@ -392,6 +408,7 @@ TEST_F(GameIoFaultTest, APathTooLongForTheJournalLeavesTheStoreUntouched) {
 // that owns the store keeps every save; the other is told and never moves the file.
 TEST_F(GameIoFaultTest, TwoCopiesAtOnceLoseNoSaveOfTheOwner) {
     const int races = long_run() ? 200 : 3;
+    int told_second = 0;
     std::string script[2];
     for (int copy = 0; copy < 2; ++copy)
         for (int i = 0; i < 30; ++i) script[copy] += "pref copy" + std::to_string(copy) + "_" + std::to_string(i) + " " + std::to_string(i) + "\n";
@@ -422,9 +439,11 @@ TEST_F(GameIoFaultTest, TwoCopiesAtOnceLoseNoSaveOfTheOwner) {
                 EXPECT_EQ(stored.count("copy" + std::to_string(copy) + "_" + std::to_string(i)), 1u) << "copy " << copy;
         }
         EXPECT_GE(owners, 1);
+        told_second += owners == 1;
         EXPECT_TRUE(nothing_moved_aside());
         if (HasFailure()) return;
     }
+    std::cout << "[ figures  ] " << races << " races of two copies, " << told_second << " with the second copy told\n";
 }
 
 // A full disk at start (a small tmpfs filled up): the file is left as it is and the game plays on

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,6 +122,7 @@ TEST_F(OutsideFilesTest, DamagedKeyBindingsNeverCrashAndKeepEveryBindingUsable) 
         ASSERT_TRUE(b.axes.count("Horizontal") && b.axes.count("Vertical")) << "round " << round;
         log().clear_capture();
     }
+    std::cout << "[ figures  ] " << rounds << " damaged key-binding files read\n";
 }
 
 // ---------------------------------------------------------------- the game: ad units, scripts
