@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/stored_total.h"
 
 using kits::rewards::TimedRewards;
