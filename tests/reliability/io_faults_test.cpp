@@ -280,7 +280,7 @@ int IoFaultTest::sweep(bool lasting, int saves) {
 }
 
 TEST_F(IoFaultTest, EachFailingFileCallInTurnLosesNoSavedValueAndTouchesNoUnsavedFile) {
-    const int saves = long_run() ? 12 : 3;
+    const int saves = long_run() ? 40 : 3;
     for (bool lasting : {false, true}) {
         const int faults = sweep(lasting, saves);
         EXPECT_GT(faults, 20) << "the sweep reached the store's file calls";
