@@ -326,6 +326,10 @@ TEST_F(GameIoFaultTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheGame) {
 // File handles running out at each point of start-up in turn (a lower limit on open files each
 // time): the game never crashes; either the save goes through, or the file is left as it is.
 TEST_F(GameIoFaultTest, RunningOutOfFileHandlesAtAnyPointLeavesTheStoreWholeOrSaved) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers open a pipe of their own to check a virtual call, so with no handle left they "
+                    "report every call; running out of handles is tried in the plain build";
+#endif
     int untouched = 0, saved = 0;
     for (rlim_t max_files = 4; max_files <= 16; ++max_files) {
         SCOPED_TRACE("at most " + std::to_string(max_files) + " open files");
