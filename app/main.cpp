@@ -45,6 +45,11 @@ engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     config.seed          = options.seed;
     config.device_ram_mb = options.device_ram_mb;
     config.echo_log      = true;  // stderr: stdout belongs to the console's JSON lines
+    // A headless run repeats exactly: the SDK workers deliver at fixed frames and the calendar
+    // runs on the virtual clock.
+    config.workers_on_main_thread = headless;
+    config.virtual_wall_clock     = headless;
+    config.wall_clock_start       = options.clock_start;
     return config;
 }
 

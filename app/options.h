@@ -22,6 +22,7 @@ struct Options {
     bool                  layout_check  = false;  // --layout-check: the autoplay fails on a layout problem
     int                   window_width  = 1280;   // --window-size WxH
     int                   window_height = 720;
+    std::optional<long long> clock_start;         // --clock-start UNIX_SECONDS: the calendar at launch (headless)
     bool                  help          = false;  // --help
 };
 
