@@ -216,7 +216,6 @@ private:
     friend class Scene;
     friend struct Wait;
 
-    struct RoutineEntry;
     struct Timer;
     enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
 
@@ -233,7 +232,8 @@ private:
     void run_starts();
     void run_physics();
     void resume_routines();
-    void step_routine(RoutineEntry& e);
+    void step_routine(Routine::Handle h);
+    void end_routine(Routine::Handle h);
     void fire_timers();
     void apply_destroys();
     void teardown(SceneObject& object);
@@ -283,7 +283,7 @@ private:
     std::vector<Ref<SceneObject>>           destroy_objects_;
     std::vector<Ref<Component>>             destroy_components_;
 
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
     bool                                    routines_dirty_ = false;
     std::vector<std::unique_ptr<Timer>>     timers_;
     double                                  physics_accumulator_ = 0;
