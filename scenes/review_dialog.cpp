@@ -20,11 +20,11 @@ constexpr int kStars = 5;
 
 // A star button: a dim star, with the lit star (the review's star graphic) as its child.
 engine::SceneObject& star(engine::SceneObject& box, InAppReview& review, int index) {
-    const std::string name = "stars[" + std::to_string(index) + "]";
-    engine::Button&   b    = ui::button(box, name, "", {-240.0f + 120.0f * float(index), 10}, {100, 100});
+    const std::string i = "[" + std::to_string(index) + "]";
+    engine::Button&   b = ui::button(box, "star_button" + i, "", {-240.0f + 120.0f * float(index), 10}, {100, 100});
     b.object().get<engine::Image>()->colour = {0, 0, 0, 0};
     ui::text(b.object(), "dim", "☆", {0, 0}, {100, 100}, 80).colour = {0.7f, 0.7f, 0.7f, 1};
-    engine::Text& lit = ui::text(b.object(), "lit", "★", {0, 0}, {100, 100}, 80);
+    engine::Text& lit = ui::text(b.object(), "stars" + i, "★", {0, 0}, {100, 100}, 80);
     lit.colour        = {1, 0.8f, 0.1f, 1};
     lit.object().set_active(false);
     wire_button(b, "InAppReview.pick_stars", &review, {index + 1});
