@@ -96,12 +96,13 @@ void full_screen_buttons(engine::SceneObject& panel, Testingads& tests, SoundCon
 }  // namespace
 
 void build_free_coins_offer(engine::SceneObject& main_panel, SoundController& sound) {
-    engine::SceneObject& holder = ui::rect(main_panel, "free coins", {420, 30}, {300, 80});
+    // between the daily-reward button and the timed-reward panel below it
+    engine::SceneObject& holder = ui::rect(main_panel, "free coins", {420, 50}, {300, 60});
     auto&                offer  = holder.add<FreeCoinsOffer>();
     // The button's own image is clear: what the player sees are its children, which the readiness
     // check keeps hidden (with the button disabled) until a rewarded video is ready.
     engine::Button& button = clicking_button(holder, "", "", {0, 0}, "FreeCoinsOffer.watch_video", &offer, {},
-                                             {300, 80}, sound);
+                                             {300, 60}, sound);
     button.object().get<engine::Image>()->colour = {0, 0, 0, 0};
     engine::SceneObject& face = ui::stretched(button.object(), "face");
     auto&                look = face.add<engine::Image>();
@@ -122,10 +123,11 @@ void build_ad_test_panel(engine::SceneObject& settings_panel, SoundController& s
                                     {220, 60}, sound)
                         .object();
 
-    engine::SceneObject& panel = ui::panel(settings_panel, "ad test panel", false, {0.05f, 0.06f, 0.09f, 0.97f});
+    engine::SceneObject& panel = ui::panel(settings_panel, "ad test panel", false, {0.05f, 0.06f, 0.09f, 1});
     corner.panel               = panel;
     auto& tests                = panel.add<Testingads>();
-    ui::text(panel, "title", "Ad tests", {0, 300}, {600, 60}, 40);
+    // the title sits left of the top banner's place, so a shown banner does not cover it
+    ui::text(panel, "title", "Ad tests", {-480, 300}, {260, 60}, 40);
     ui::text(panel, "main network", "Main ad network", {-230, 250}, {700, 40}, 26);
     slot_rows(panel, tests, sound, kMainBannerRows.data(), int(kMainBannerRows.size()), 200);
     full_screen_buttons(panel, tests, sound, kMainFullScreen.data(), int(kMainFullScreen.size()), 200, false);

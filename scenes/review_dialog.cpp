@@ -38,7 +38,9 @@ void build_review_dialog(engine::Scene& scene, InAppReview& review) {
     root.add<DontDestroyOnLoad>();
     engine::SceneObject& dialog = ui::panel(root, "reviewDialog", false, {0, 0, 0, 0.6f});
     engine::SceneObject& box    = ui::rect(dialog, "box", {0, 20}, {760, 420});
-    box.add<engine::Image>().colour = ui::kPanelColour;
+    engine::Vec4 opaque         = ui::kPanelColour;  // the menu must not show through the box
+    opaque.w                    = 1;
+    box.add<engine::Image>().colour = opaque;
 
     auto& ui_parts = review.ui;
     ui_parts.reviewDialog = dialog;
