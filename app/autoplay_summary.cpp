@@ -1,6 +1,7 @@
 #include "app/autoplay_summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "game/city/life/population_manager.h"
 #include "kits/ads_sdk/network.h"
@@ -96,11 +98,13 @@ void AutoplaySummary::print(AutoplayDriver& driver, std::ostream& out) const {
     out << "  ads by format: " << counts_text(ads_by_format(driver.engine())) << "\n";
     out << "  analytics events: " << counts_text(analytics_events(driver.engine())) << "\n";
     out << "  pedestrians: " << spawned_ << " spawned, " << removed_ << " removed\n";
-    char speed[96];
-    std::snprintf(speed, sizeof speed, "  game time over wall time: %.1f s / %.2f s = %.0fx\n", game, wall,
-                  wall > 0 ? game / wall : 0.0);
-    out << speed;
+    out << "  game time: " << nlohmann::json(std::round(game * 10) / 10).dump() << " s\n";
     out.flush();
+    // The speed depends on the machine, so it goes to the log: the output of a run repeats exactly.
+    char speed[96];
+    std::snprintf(speed, sizeof speed, "Autoplay: game time over wall time: %.1f s / %.2f s = %.0fx", game, wall,
+                  wall > 0 ? game / wall : 0.0);
+    engine::log_info(speed);
 }
 
 }  // namespace app

@@ -10,7 +10,7 @@
 namespace kits::ads_sdk {
 
 Network::Network(engine::Engine& engine)
-    : engine_(engine), main_thread_(std::this_thread::get_id()), fill_random_(engine.config().seed) {}
+    : engine_(engine), main_thread_(std::this_thread::get_id()), fill_random_(engine.config().seed), callbacks_(engine) {}
 
 Network::~Network() {
     callbacks_.stop();
@@ -37,17 +37,27 @@ void Network::change_settings(const std::function<void(NetworkSettings&)>& edit)
     edit(settings_);
 }
 
-void Network::set_fill_rate(double rate) {
-    change_settings([&](NetworkSettings& s) { s.fill_rate = std::clamp(rate, 0.0, 1.0); });
+namespace {
+bool within(double value, double low, double high) { return value >= low && value <= high; }  // false for NaN
+}  // namespace
+
+bool Network::set_fill_rate(double rate) {
+    if (!within(rate, 0, 1)) return false;
+    change_settings([&](NetworkSettings& s) { s.fill_rate = rate; });
+    return true;
 }
-void Network::set_latency(double seconds) {
-    change_settings([&](NetworkSettings& s) { s.latency = std::max(seconds, 0.0); });
+bool Network::set_latency(double seconds) {
+    if (!within(seconds, 0, kMaxSimulatedSeconds)) return false;
+    change_settings([&](NetworkSettings& s) { s.latency = seconds; });
+    return true;
 }
 void Network::set_fail_loads(bool on) {
     change_settings([&](NetworkSettings& s) { s.fail_loads = on; });
 }
-void Network::set_ad_duration(double seconds) {
-    change_settings([&](NetworkSettings& s) { s.ad_duration = std::max(seconds, 0.0); });
+bool Network::set_ad_duration(double seconds) {
+    if (!within(seconds, 0, kMaxSimulatedSeconds)) return false;
+    change_settings([&](NetworkSettings& s) { s.ad_duration = seconds; });
+    return true;
 }
 void Network::set_consent_answer(bool yes) {
     change_settings([&](NetworkSettings& s) { s.consent_answer = yes; });

@@ -8,7 +8,8 @@
 // frame whose real time is at least the request's frame time plus `latency`; its event reaches
 // listeners on the main thread at the start of the next frame (through the engine's main-thread
 // queue) when events on the main thread are asked for, otherwise at once on the SDK's callback
-// thread. Headless runs therefore stay fast and repeatable.
+// thread (which, under EngineConfig::workers_on_main_thread, delivers on the main thread at the
+// start of the next frame). Headless runs therefore stay fast and repeatable.
 //
 // Full-screen ads: while one is up the game is paused as on a phone. With `auto_close` (the
 // default headless) the ad is shown at the end of the frame in which show was called, real time
@@ -77,11 +78,13 @@ public:
     // --- settings (thread-safe)
     NetworkSettings settings() const;
     void change_settings(const std::function<void(NetworkSettings&)>& edit);
-    // Console setters; out-of-range values are clamped (fill to 0..1, times to 0 or more).
-    void set_fill_rate(double rate);
-    void set_latency(double seconds);
+    // Console setters. A value out of its range (fill 0 to 1; latency and ad duration 0 to
+    // kMaxSimulatedSeconds) or not a number is refused: false, and nothing changes.
+    static constexpr double kMaxSimulatedSeconds = 3600;
+    bool set_fill_rate(double rate);
+    bool set_latency(double seconds);
     void set_fail_loads(bool on);
-    void set_ad_duration(double seconds);
+    bool set_ad_duration(double seconds);
     void set_consent_answer(bool yes);
 
     // --- event delivery

@@ -17,9 +17,13 @@ std::string json_line(const nlohmann::json& value) {
 
 }  // namespace
 
-Analytics::Analytics(engine::Engine& engine) : engine_(engine) {}
+Analytics::Analytics(engine::Engine& engine)
+    : engine_(engine), checks_("Analytics dependency check continuation", engine) {}
 
-Analytics::~Analytics() { wait_for_checks(); }
+Analytics::~Analytics() {
+    checks_.wait_idle();
+    checks_.stop();
+}
 
 Analytics& Analytics::current() {
     engine::Engine& engine = engine::Engine::current();
@@ -49,41 +53,19 @@ void Analytics::set_continuations_on_main(bool on) {
 // ---------------------------------------------------------------- dependency check
 
 void Analytics::check_dependencies(Continuation then, ContinueOn where) {
+    if (!then) return;
     const AnalyticsSettings s = settings();
     const bool on_main = where == ContinueOn::main_thread || s.continuations_on_main;
     engine::MainThreadQueue& main_queue = engine_.main_queue();
-    std::thread check([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
-        if (!then) return;
-        if (on_main) {
+    checks_.post([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
+        if (on_main)
             main_queue.post([then, status] { then(status); });
-            return;
-        }
-        try {
+        else
             then(status);
-        } catch (const std::exception& e) {
-            engine::log_error(std::string("Analytics dependency check continuation threw: ") + e.what());
-        } catch (...) {
-            engine::log_error("Analytics dependency check continuation threw: unknown exception");
-        }
     });
-    std::lock_guard lock(mutex_);
-    checks_.push_back(std::move(check));
 }
 
-void Analytics::wait_for_checks() {
-    std::vector<std::thread> running;
-    {
-        std::lock_guard lock(mutex_);
-        running.swap(checks_);
-    }
-    for (auto& t : running)
-        if (t.joinable()) {
-            if (t.get_id() == std::this_thread::get_id())
-                t.detach();  // waited for from its own continuation
-            else
-                t.join();
-        }
-}
+void Analytics::wait_for_checks() { checks_.wait_idle(); }
 
 // ---------------------------------------------------------------- app, collection, properties
 

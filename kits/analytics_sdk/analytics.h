@@ -2,10 +2,12 @@
 // The simulated analytics SDK of one app run (a service of the engine; install() makes it).
 // Thread-safe: every call may come from the main thread or from a check's worker thread.
 //
-// - The dependency check runs on a worker thread of its own and reports the `reported_status`
-//   setting. Its continuation runs on that worker thread, or on the main thread (through the
-//   engine's main-thread queue, at the start of the next frame) when asked for, or always on the
-//   main thread under the `continuations_on_main` setting.
+// - The dependency check runs on the SDK's worker (engine/core/worker.h) and reports the
+//   `reported_status` setting. Its continuation runs on that worker, or on the main thread
+//   (through the engine's main-thread queue, at the start of the next frame) when asked for, or
+//   always on the main thread under the `continuations_on_main` setting. Under
+//   EngineConfig::workers_on_main_thread the worker itself runs on the main thread at the start of
+//   the frame after the check began, so every continuation comes at a frame fixed by game time.
 // - The default app instance is made on first use, by default_app() or implicitly by any other
 //   call, as a real SDK does; so no event is lost for want of it.
 // - An event is kept while collection is on (the default) and the SDK is usable (the reported
@@ -20,12 +22,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/worker.h"
 #include "kits/analytics_sdk/app.h"
 #include "kits/analytics_sdk/dependency_status.h"
 
@@ -105,7 +107,7 @@ private:
     std::size_t                        taken_   = 0;  // number of the first event not yet taken
     std::map<std::string, std::size_t> counts_;
     bool                               file_failure_told_ = false;
-    std::vector<std::thread>           checks_;
+    engine::Worker                     checks_;
 };
 
 }  // namespace kits::analytics_sdk

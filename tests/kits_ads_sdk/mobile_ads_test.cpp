@@ -1,4 +1,6 @@
 // Start-up: initialisation with and without a status, request configuration, app states.
+#include <limits>
+
 #include "tests/kits_ads_sdk/ads_fixture.h"
 
 using namespace kits::ads_sdk;
@@ -54,15 +56,24 @@ TEST_F(AdsTest, AppStatesFollowTheEnginesAppFocus) {
     EXPECT_EQ(states.size(), 2u);
 }
 
-TEST_F(AdsTest, ConsoleSettersClampTheirValues) {
-    network().set_fill_rate(7);
-    network().set_latency(-1);
-    network().set_ad_duration(-3);
-    EXPECT_EQ(network().settings().fill_rate, 1.0);
-    EXPECT_EQ(network().settings().latency, 0.0);
-    EXPECT_EQ(network().settings().ad_duration, 0.0);
-    network().set_fill_rate(-0.5);
+TEST_F(AdsTest, ConsoleSettersRefuseValuesOutOfRangeAndChangeNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double bad : {7.0, -0.5, -1e-9, 1.0000001, nan}) EXPECT_FALSE(network().set_fill_rate(bad)) << bad;
+    for (double bad : {-5.0, -1e-9, 3600.5, 1e308, nan}) {
+        EXPECT_FALSE(network().set_latency(bad)) << bad;
+        EXPECT_FALSE(network().set_ad_duration(bad)) << bad;
+    }
+    const NetworkSettings defaults;
+    EXPECT_EQ(network().settings().fill_rate, defaults.fill_rate);
+    EXPECT_EQ(network().settings().latency, defaults.latency);
+    EXPECT_EQ(network().settings().ad_duration, defaults.ad_duration);
+
+    EXPECT_TRUE(network().set_fill_rate(0));
+    EXPECT_TRUE(network().set_latency(3600));
+    EXPECT_TRUE(network().set_ad_duration(0));
     EXPECT_EQ(network().settings().fill_rate, 0.0);
+    EXPECT_EQ(network().settings().latency, 3600.0);
+    EXPECT_EQ(network().settings().ad_duration, 0.0);
 }
 
 // A long session keeps only the latest entries in memory; numbering and counts cover the run.

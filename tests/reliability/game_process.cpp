@@ -74,9 +74,4 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-bool long_run() {
-    const char* text = std::getenv("STREETLINE_RELIABILITY_LONG");
-    return text && *text && std::string(text) != "0";
-}
-
 }  // namespace reliability

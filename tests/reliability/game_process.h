@@ -38,6 +38,5 @@ void run_game(GameRun& run, const std::function<int()>& before = {});
 
 std::string read_bytes(const std::filesystem::path& path);
 std::size_t count(const std::string& text, const std::string& part);
-bool        long_run();  // STREETLINE_RELIABILITY_LONG=1: scripts/reliability --long
 
 }  // namespace reliability

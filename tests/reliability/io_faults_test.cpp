@@ -28,6 +28,7 @@
 
 #include "engine/store/preferences.h"
 #include "tests/reliability/game_process.h"
+#include "tests/reliability/reliability_env.h"
 #include "tests/support/fixture.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/platform/window/key_bindings.h"
 #include "game/ads/admob_manager.h"
 #include "tests/reliability/game_process.h"
+#include "tests/reliability/reliability_env.h"
 #include "tests/support/fixture.h"
 
 namespace {

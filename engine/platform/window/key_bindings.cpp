@@ -48,6 +48,9 @@ KeyBindings KeyBindings::defaults() {
                     {"leftshoulder", "left shift"}, {"rightshoulder", "left ctrl"},
                     {"start", "escape"}, {"back", "m"},  {"dpup", "up"},     {"dpdown", "down"},
                     {"dpleft", "left"},  {"dpright", "right"}};
+    b.actions    = Input::default_actions();
+    b.axes["Strafe"] = {{"a"}, {"d"}};
+    b.axes["Turn"]   = {{"left", "gamepad left"}, {"right", "gamepad right"}};
     return b;
 }
 
@@ -91,6 +94,15 @@ KeyBindings KeyBindings::parse(const std::string& text, const std::string& origi
                 else b.controller[lower(button)] = lower(key.get<std::string>());
             }
     }
+    if (doc.contains("actions")) {
+        if (!doc["actions"].is_object()) bad("\"actions\"");
+        else
+            for (auto& [action, entry] : doc["actions"].items()) {
+                auto list = names(entry);
+                if (!list) bad("action \"" + action + "\"");
+                else b.actions[action] = *list;
+            }
+    }
     return b;
 }
 
@@ -99,6 +111,7 @@ std::string KeyBindings::to_json() const {
     for (const auto& [name, axis] : axes) doc["axes"][name] = {{"negative", axis.negative}, {"positive", axis.positive}};
     doc["aliases"]    = aliases;
     doc["controller"] = controller;
+    doc["actions"]    = actions;
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
@@ -125,6 +138,10 @@ KeyBindings KeyBindings::load_or_create(const std::filesystem::path& data_dir) {
 
 void KeyBindings::apply_axes(Input& input) const {
     for (const auto& [name, axis] : axes) input.define_axis(name, axis.negative, axis.positive);
+}
+
+void KeyBindings::apply_actions(Input& input) const {
+    for (const auto& [name, keys] : actions) input.bind_action(name, keys);
 }
 
 std::vector<std::string> KeyBindings::names_for(const std::string& key) const {
