@@ -13,8 +13,6 @@
 #include <functional>
 #include <iostream>
 #include <map>
-#include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -320,6 +318,7 @@ TEST_F(GameIoFaultTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheGame) {
     EXPECT_NE(run.output().find("1200"), std::string::npos) << run.output();
     EXPECT_NE(run.output().find("could not be saved"), std::string::npos) << run.output();
     EXPECT_EQ(count(run.errors(), "Preferences not saved"), 1u) << run.errors();
+    EXPECT_TRUE(read_bytes(file()) == original);
     EXPECT_EQ(stored_values(), progress());
     EXPECT_TRUE(nothing_moved_aside());
 }
