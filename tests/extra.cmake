@@ -34,3 +34,13 @@ if(TARGET streetline)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/run_autoplay.sh $<TARGET_FILE:streetline>)
   set_tests_properties(autoplay.fresh_install PROPERTIES TIMEOUT 240)
 endif()
+# Test names stay the same between builds.
+add_test(NAME meta.test_names COMMAND ${CMAKE_SOURCE_DIR}/tests/check_test_names.sh ${CMAKE_CTEST_COMMAND} ${CMAKE_BINARY_DIR})
+if(TARGET streetline)
+  # Headless runs repeat exactly: the autoplay and a console script with ads and analytics, four
+  # runs each, give the same output and event files.
+  add_test(NAME repeat.headless_runs
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/repeat/run_repeat.sh $<TARGET_FILE:streetline>
+                   ${CMAKE_SOURCE_DIR}/tests/repeat/ads_analytics.script 4)
+  set_tests_properties(repeat.headless_runs PROPERTIES TIMEOUT 300)
+endif()
