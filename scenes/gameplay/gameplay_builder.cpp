@@ -58,6 +58,7 @@ GameplayChecks assemble_gameplay(engine::Scene& scene) {
     build_world_helpers(a);
     build_city_audio(a);
     connect_takeover(a, *takeover.enter_car, *takeover.exit_car);
+    name_zones(a);
     return {std::move(a.required), std::move(a.buttons)};
 }
 
