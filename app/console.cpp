@@ -164,7 +164,8 @@ bool Console::begins_names(const std::string& word) const {
     return it != commands_.end() && it->first.starts_with(prefix);
 }
 
-void Console::print(const Json& value) { out_ << value.dump() << std::endl; }
+// Stored values and names may hold bytes that are not UTF-8: they print as U+FFFD.
+void Console::print(const Json& value) { out_ << value.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl; }
 
 void Console::error(const std::string& message) { print(Json{{"error", message}}); }
 

@@ -204,7 +204,22 @@ public:
         }
         return false;
     }
+    // The same for a hook of a component; its description is built only when something is thrown,
+    // so the guard costs nothing on the way through.
+    template <class Fn>
+    bool guarded(const Component& component, std::string_view hook, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            report_exception(component, hook, e.what());
+        } catch (...) {
+            report_exception(component, hook, "unknown exception");
+        }
+        return false;
+    }
     void report_exception(std::string_view where, std::string_view what);
+    void report_exception(const Component& component, std::string_view hook, std::string_view what);
 
     // Counters for the frame-time display and tests.
     std::size_t live_component_count() const;
@@ -216,7 +231,6 @@ private:
     friend class Scene;
     friend struct Wait;
 
-    struct RoutineEntry;
     struct Timer;
     enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
 
@@ -233,7 +247,8 @@ private:
     void run_starts();
     void run_physics();
     void resume_routines();
-    void step_routine(RoutineEntry& e);
+    void step_routine(Routine::Handle h);
+    void end_routine(Routine::Handle h);
     void fire_timers();
     void apply_destroys();
     void teardown(SceneObject& object);
@@ -283,7 +298,7 @@ private:
     std::vector<Ref<SceneObject>>           destroy_objects_;
     std::vector<Ref<Component>>             destroy_components_;
 
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
     bool                                    routines_dirty_ = false;
     std::vector<std::unique_ptr<Timer>>     timers_;
     double                                  physics_accumulator_ = 0;

@@ -19,6 +19,8 @@
 // Load errors: 1 invalid request (empty ad-unit identifier), 2 network error (the `fail_loads`
 // injection), 3 no fill (by `fill_rate`). Show errors: see FullScreenAd.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -130,11 +132,20 @@ public:
                 nlohmann::json extra = nlohmann::json::object());
     // A "paid" entry: precision, value_micros and currency, or a null value_micros when missing.
     void record_paid(AdFormat format, const std::string& unit, const AdValue* value);
-    // Entries since the previous take. Units are kept as given: dump with
+    // The history keeps the latest kHistoryLimit entries, so a long session does not grow without
+    // end; entries are numbered from 0 in the order recorded, over the whole run.
+    static constexpr std::size_t kHistoryLimit = 2000;
+    // Entries since the previous take (those still kept). Units are kept as given: dump with
     // nlohmann::json::error_handler_t::replace, as text from outside may not be UTF-8.
     nlohmann::json take_history();
-    // Every entry of the run.
+    // The entries kept, oldest first.
     nlohmann::json history() const;
+    // The kept entries numbered `first` and later.
+    nlohmann::json history_since(std::size_t first) const;
+    // How many entries the run has recorded (kept or not).
+    std::size_t recorded() const;
+    // How many entries of this kind and format name ("" for none) the run has recorded.
+    std::size_t count(const std::string& kind, const std::string& format) const;
 
     // FrameSystem: answers due requests and runs the full-screen pause.
     void end_of_frame() override;
@@ -162,8 +173,10 @@ private:
     std::mt19937_64               fill_random_;
     std::shared_ptr<FullScreenAd> screen_;
     std::vector<std::weak_ptr<BannerView>> banners_;
-    nlohmann::json                history_ = nlohmann::json::array();
-    std::size_t                   taken_   = 0;
+    std::deque<nlohmann::json>    history_;
+    std::size_t                   dropped_ = 0;  // entries recorded before history_.front()
+    std::size_t                   taken_   = 0;  // number of the first entry not yet taken
+    std::map<std::pair<std::string, std::string>, std::size_t> counts_;  // by kind and format
     CallbackThread                callbacks_;
 };
 

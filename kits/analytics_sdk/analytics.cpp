@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "kits/analytics_sdk/install.h"
 
@@ -139,7 +140,12 @@ void Analytics::log_event(const std::string& name, const std::vector<Parameter>&
     std::lock_guard lock(mutex_);
     ensure_app();
     if (!collection_ || settings_.reported_status != DependencyStatus::Available) return;
+    ++counts_[name];
     history_.push_back(std::move(entry));
+    if (history_.size() > kHistoryLimit) {
+        history_.pop_front();
+        ++dropped_;
+    }
     append_to_file(line);
 }
 
@@ -147,8 +153,13 @@ void Analytics::log_event(const std::string& name, const std::vector<Parameter>&
 void Analytics::append_to_file(const nlohmann::json& line) {
     const auto path = event_file();
     if (path.empty()) return;
-    std::ofstream out(path, std::ios::app);
-    if (out) out << json_line(line) << '\n';
+    std::ofstream out;
+    std::string   error;
+    if (!engine::open_for_writing(out, path, std::ios::app, error)) {
+        engine::log_error("Analytics: cannot append to the event file: " + error);
+        return;
+    }
+    out << json_line(line) << '\n';
     if (!out) engine::log_error("Analytics: cannot append to the event file " + path.string());
 }
 
@@ -161,14 +172,19 @@ std::filesystem::path Analytics::event_file() const {
 nlohmann::json Analytics::take_history() {
     std::lock_guard lock(mutex_);
     nlohmann::json out = nlohmann::json::array();
-    for (std::size_t i = taken_; i < history_.size(); ++i) out.push_back(history_[i]);
-    taken_ = history_.size();
+    for (std::size_t i = taken_ > dropped_ ? taken_ - dropped_ : 0; i < history_.size(); ++i) out.push_back(history_[i]);
+    taken_ = dropped_ + history_.size();
     return out;
 }
 
 nlohmann::json Analytics::history() const {
     std::lock_guard lock(mutex_);
-    return history_;
+    return nlohmann::json(history_);
+}
+
+std::map<std::string, std::size_t> Analytics::event_counts() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
 }
 
 }  // namespace kits::analytics_sdk

@@ -15,6 +15,7 @@
 //   with a warning. Kept events go to the history and, one JSON object a line, to the event file
 //   in the data folder: {"name": ..., "params": {...}, "time": unix seconds}.
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -82,9 +83,12 @@ public:
     void log_event(const std::string& name, const std::string& parameter, const std::string& value);
     void log_event(const std::string& name, const std::vector<Parameter>& parameters);
 
-    // --- history: [{"name": ..., "params": {...}}]
-    nlohmann::json take_history();  // events since the previous take
-    nlohmann::json history() const; // every event of the run
+    // --- history: [{"name": ..., "params": {...}}], the latest kHistoryLimit events, so a long
+    // session does not grow without end (the event file keeps them all).
+    static constexpr std::size_t kHistoryLimit = 2000;
+    nlohmann::json take_history();  // events since the previous take (those still kept)
+    nlohmann::json history() const; // the events kept, oldest first
+    std::map<std::string, std::size_t> event_counts() const;  // by name, over the whole run
     std::filesystem::path event_file() const;  // empty without a data folder
 
 private:
@@ -98,8 +102,10 @@ private:
     bool                               collection_ = true;
     std::map<std::string, std::string> user_properties_;
     std::chrono::milliseconds          session_timeout_ = std::chrono::minutes(30);
-    nlohmann::json                     history_ = nlohmann::json::array();
-    std::size_t                        taken_   = 0;
+    std::deque<nlohmann::json>         history_;
+    std::size_t                        dropped_ = 0;  // events kept before history_.front()
+    std::size_t                        taken_   = 0;  // number of the first event not yet taken
+    std::map<std::string, std::size_t> counts_;
     engine::Worker                     checks_;
 };
 

@@ -75,3 +75,26 @@ TEST_F(AdsTest, ConsoleSettersRefuseValuesOutOfRangeAndChangeNothing) {
     EXPECT_EQ(network().settings().latency, 3600.0);
     EXPECT_EQ(network().settings().ad_duration, 0.0);
 }
+
+// A long session keeps only the latest entries in memory; numbering and counts cover the run.
+TEST_F(AdsTest, TheHistoryKeepsTheLatestEntriesWhileNumbersAndCountsCoverTheWholeRun) {
+    network().take_history();
+    const std::size_t before = network().recorded();
+    const std::size_t total  = Network::kHistoryLimit + 300;
+    for (std::size_t i = 0; i < total; ++i)
+        network().record(i % 3 ? "show" : "opened", AdFormat::interstitial, "unit-" + std::to_string(i));
+
+    EXPECT_EQ(network().recorded(), before + total);
+    auto history = network().history();
+    ASSERT_EQ(history.size(), Network::kHistoryLimit);
+    EXPECT_EQ(history.back()["unit"], "unit-" + std::to_string(total - 1));
+    EXPECT_EQ(network().count("opened", "interstitial") + network().count("show", "interstitial"), total);
+    EXPECT_EQ(network().count("opened", "banner"), 0u);
+
+    auto since = network().history_since(before + total - 2);
+    ASSERT_EQ(since.size(), 2u);
+    EXPECT_EQ(since[0]["unit"], "unit-" + std::to_string(total - 2));
+    EXPECT_EQ(network().history_since(0).size(), Network::kHistoryLimit) << "entries no longer kept are left out";
+    EXPECT_EQ(network().take_history().size(), Network::kHistoryLimit);
+    EXPECT_TRUE(network().take_history().empty());
+}
