@@ -9,7 +9,7 @@
 #include "engine/store/preferences.h"
 #include "engine/ui/text.h"
 #include "game/ads/admob_manager.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 engine::Ref<AdsController> AdsController::Instance;
 

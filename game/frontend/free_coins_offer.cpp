@@ -9,7 +9,7 @@
 #include "game/frontend/menu_controller.h"
 #include "game/services/alert_message.h"
 #include "game/services/firebase_analytics_handler.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 void FreeCoinsOffer::watch_video() {
     if (!AdsController::Instance) {

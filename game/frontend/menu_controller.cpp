@@ -10,7 +10,7 @@
 #include "game/services/in_app_review.h"
 #include "game/shell/facade_requests.h"
 #include "game/shell/object_switch.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/scene_table.h"
 #include "kits/vehicle/driving_controls.h"
 

@@ -13,8 +13,8 @@
 #include "game/frontend/garage_camera_orbit.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/player_selection_controller.h"
+#include "game/common/pref_keys.h"
 #include "game/services/in_app_review.h"
-#include "game/shell/pref_keys.h"
 #include "kits/vehicle/driving_controls.h"
 #include "tests/game_shell/shell_fixture.h"
 
