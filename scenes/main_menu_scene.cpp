@@ -220,8 +220,9 @@ engine::Text& coin_label(Menu& m, engine::SceneObject& panel, int index, Vec2 po
 }
 
 void build_main_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "MainMenuPanel", false, {0, 0, 0, 0});
-    m.menu->MainMenuPanel      = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "MainMenuPanel", false, {0, 0, 0, 0});
+    m.menu->MainMenuPanel      = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "STREETLINE", {0, 290}, {800, 90}, 64);
     coin_label(m, panel, 0, {480, 320});
     const std::string menu = "MenuController.";
@@ -240,8 +241,9 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "ModesPanel", false);
-    m.menu->ModesPanel         = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "ModesPanel", false);
+    m.menu->ModesPanel         = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Choose a mode", {0, 250}, {800, 80}, 48);
     coin_label(m, panel, 2, {480, 320});
     menu_button(m, panel, "", "Free roam", {0, 40}, "MenuController.scene_change", m.menu, {}, {320, 90});
@@ -251,8 +253,9 @@ void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
 // A message panel with an OK button that hides it.
 engine::SceneObject& message_panel(Menu& m, engine::SceneObject& parent, const std::string& name, const std::string& message) {
     engine::SceneObject& panel = ui::panel(parent, name, false, {0, 0, 0, 0.7f});
-    ui::text(panel, "message", message, {0, 60}, {700, 100}, 36);
-    menu_button(m, panel, "", "OK", {0, -80}, "MenuController.CurrentModeGameObject", m.menu, {engine::Value(&panel)});
+    engine::SceneObject& safe  = ui::safe_area(panel);
+    ui::text(safe, "message", message, {0, 60}, {700, 100}, 36);
+    menu_button(m, safe, "", "OK", {0, -80}, "MenuController.CurrentModeGameObject", m.menu, {engine::Value(&panel)});
     return panel;
 }
 
@@ -300,8 +303,9 @@ void build_garage_options(Menu& m, engine::SceneObject& panel) {
 }
 
 void build_players_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "PlayersPanel", false, {0, 0, 0, 0});
-    m.menu->PlayersPanel       = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "PlayersPanel", false, {0, 0, 0, 0});
+    m.menu->PlayersPanel       = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Choose your car", {0, 300}, {800, 70}, 44);
     coin_label(m, panel, 1, {480, 320});
     const std::string select = "PlayerSelectionController.";
@@ -314,14 +318,15 @@ void build_players_panel(Menu& m, engine::SceneObject& canvas) {
     m.select->BuyButton  = buy.object();
     build_garage_options(m, panel);
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
-    m.select->NotEnoughMoneyPanel  = alert_screen(panel, "NotEnoughMoneyPanel", "Not enough coins",
+    m.select->NotEnoughMoneyPanel  = alert_screen(shown, "NotEnoughMoneyPanel", "Not enough coins",
                                                   "Watch a video in the main menu for free coins, or pick another car.");
-    m.select->congratulationsPanel = message_panel(m, panel, "congratulationsPanel", "Congratulations! The car is yours.");
+    m.select->congratulationsPanel = message_panel(m, shown, "congratulationsPanel", "Congratulations! The car is yours.");
 }
 
 void build_customization_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel   = ui::panel(canvas, "player_customization", false, {0, 0, 0, 0});
-    m.menu->player_customization = panel;
+    engine::SceneObject& shown   = ui::panel(canvas, "player_customization", false, {0, 0, 0, 0});
+    m.menu->player_customization = shown;
+    engine::SceneObject& panel   = ui::safe_area(shown);
     ui::text(panel, "title", "Your character", {0, 300}, {800, 70}, 44);
     for (int skin = 0; skin < kSkinsPerModel; ++skin)
         menu_button(m, panel, with_arg("Set_player_texture.SetTextureForCurrentCar", skin), "Skin " + std::to_string(skin + 1),
@@ -333,8 +338,9 @@ void build_customization_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "SettingsPanel", false);
-    m.menu->SettingsPanel      = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "SettingsPanel", false);
+    m.menu->SettingsPanel      = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Settings", {0, 280}, {600, 70}, 44);
     const std::string sound = "SoundController.";
     ui::text(panel, "music", "Music", {-200, 160}, {200, 50}, 30);
@@ -386,9 +392,10 @@ engine::Button& choice_row(Menu& m, engine::SceneObject& panel, const std::strin
 }
 
 void build_profile_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "profilepanel", false);
-    m.menu->profilepanel       = panel;
-    m.profile                  = &panel.add<Profile_Select>();
+    engine::SceneObject& shown = ui::panel(canvas, "profilepanel", false);
+    m.menu->profilepanel       = shown;
+    m.profile                  = &shown.add<Profile_Select>();
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Your profile", {0, 310}, {700, 70}, 44);
 
     engine::TextInput& name = ui::text_input(panel, "name entry", "Your name", {-250, 220});
@@ -417,11 +424,15 @@ void build_loading_screen(Menu& m, engine::SceneObject& canvas) {
     engine::SceneObject& holder  = ui::stretched(canvas, "_loading");
     auto&                loading = holder.add<Loading>();
     engine::SceneObject& screen  = ui::panel(holder, "loadingScreen", false, {0.02f, 0.02f, 0.05f, 1});
-    ui::text(screen, "title", "Entering the city", {0, 120}, {800, 80}, 48);
-    ui::filled_bar(screen, "bar_back", {0, -40}, {800, 40}, 1, {0.2f, 0.2f, 0.2f, 1});
+    // The centre holds a medium-rectangle ad while the city loads: the title goes to its left,
+    // the bar and its percentage to its right.
+    engine::SceneObject& left  = ui::safe_area(screen, "left", engine::SafeRegion::left_of_centre, {320, 400});
+    engine::SceneObject& right = ui::safe_area(screen, "right", engine::SafeRegion::right_of_centre, {320, 400});
+    ui::text(left, "title", "Entering the city", {0, 0}, {300, 140}, 40).word_wrap = true;
+    ui::filled_bar(right, "bar_back", {0, 20}, {280, 36}, 1, {0.2f, 0.2f, 0.2f, 1});
     loading.loadingScreen = screen;
-    loading.loadingSlider = ui::filled_bar(screen, "loadingSlider", {0, -40}, {800, 40}, 0);
-    loading.loadingText   = ui::text(screen, "loadingText", "", {0, -120}, {400, 120}, 40);
+    loading.loadingSlider = ui::filled_bar(right, "loadingSlider", {0, 20}, {280, 36}, 0);
+    loading.loadingText   = ui::text(right, "loadingText", "", {0, -50}, {280, 70}, 40);
     m.menu->loading       = screen;
     m.menu->_loading      = loading;
     m.checks.require(loading, "Loading", "loadingScreen", &Loading::loadingScreen);
