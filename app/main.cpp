@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/window/url_opener.h"
 #include "engine/platform/window/window.h"
 #include "engine/ui/ui_system.h"
 #include "engine/setup.h"
@@ -77,7 +78,10 @@ bool start_window(engine::Engine& engine, const app::Options& options) {
     window_options.height = options.window_height;
     engine::Window* window = engine::install_window(engine, window_options);
     if (!window) return false;
-    window->add_overlay<kits::ads_sdk::AdScreen>(engine, !options.script && !options.autoplay);
+    const bool player_plays = !options.script && !options.autoplay;
+    window->add_overlay<kits::ads_sdk::AdScreen>(engine, player_plays);
+    // Outside links open in the browser only for a player; scripted runs just record them.
+    if (player_plays) engine::install_url_opener(engine);
     return true;
 }
 

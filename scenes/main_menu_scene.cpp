@@ -199,7 +199,7 @@ void build_garage(Menu& m) {
     engine::SceneObject& camera = garage.add_child("cameraa");
     camera.add<engine::Camera>();
     auto& orbit      = camera.add<GarageCameraOrbit>();
-    orbit.autoRotate = true;
+    orbit.autoRotate = false;  // the showroom turns only while the player drags it
     orbit.distance   = 9;
     camera.transform.set_position({0, 4, -8});
     camera.transform.set_euler({20, 0, 0});
