@@ -1,5 +1,6 @@
 // streetline: windowed play, the headless autoplay and the scenario console.
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/console_sdk.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/url_opener.h"
 #include "engine/platform/window/window.h"
@@ -33,6 +36,7 @@ namespace {
 constexpr int kUsageError  = 2;
 constexpr int kScriptError = 1;
 constexpr int kKilledCode  = 137;  // what a shell reports for a process killed outright
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     engine::EngineConfig config;
@@ -42,6 +46,11 @@ engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     config.seed          = options.seed;
     config.device_ram_mb = options.device_ram_mb;
     config.echo_log      = true;  // stderr: stdout belongs to the console's JSON lines
+    // A headless run repeats exactly: the SDK workers deliver at fixed frames and the calendar
+    // runs on the virtual clock.
+    config.workers_on_main_thread = headless;
+    config.virtual_wall_clock     = headless;
+    config.wall_clock_start       = options.clock_start;
     return config;
 }
 
@@ -111,14 +120,17 @@ std::function<void(app::AutoplayDriver&)> gallery(engine::Engine& engine, const 
 }
 
 int run_script(engine::Engine& engine, const std::string& script) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
+    std::istringstream file;
+    std::istream*      in = &std::cin;
     if (script != "-") {
-        file.open(script);
-        if (!file) {
-            engine::log_error("Cannot read the script '" + script + "'");
+        // A path the player named may be a link, but only to a regular file of a sensible size.
+        std::string error;
+        auto text = engine::read_regular_file(script, kMaxScriptBytes, error, engine::LinkRule::follow);
+        if (!text) {
+            engine::log_error("Cannot read the script '" + script + "': " + error);
             return kScriptError;
         }
+        file.str(std::move(*text));
         in = &file;
     }
     app::Console console(
@@ -139,6 +151,9 @@ int run_script(engine::Engine& engine, const std::string& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG (a failed flush, a lost log line) instead of
+    // the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::parse_options(args);
     if (!parsed.ok()) {

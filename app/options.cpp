@@ -72,6 +72,13 @@ const std::map<std::string, ValueFlag, std::less<>>& value_flags() {
              else return "--ads-test-mode takes on or off, got '" + v + "'";
              return {};
          }},
+        {"--clock-start", [](Options& o, const std::string& v) -> std::string {
+             long long seconds = 0;  // from 1970 to 2200, well inside the clock's range
+             if (!parse_int(v, 0, 7'258'118'400LL, seconds))
+                 return "--clock-start needs Unix seconds from 0 to 7258118400, got '" + v + "'";
+             o.clock_start = seconds;
+             return {};
+         }},
         {"--screenshot", [](Options& o, const std::string& v) -> std::string {
              if (v.empty()) return "--screenshot needs a file name";
              o.screenshot = v;
@@ -161,6 +168,7 @@ std::string usage_text() {
            "  --stop-after TEXT     with --autoplay: end the play one frame after that milestone\n"
            "  --layout-check        with --autoplay: fail when a control, text or bar lies under\n"
            "                        a shown banner or outside the window\n"
+           "  --clock-start SECONDS the calendar clock at launch, in Unix seconds (headless)\n"
            "  --help                show this text\n";
 }
 

@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string> stop_after;        // --stop-after MILESTONE: the autoplay ends there
     int                   window_width  = 1280;   // --window-size WxH
     int                   window_height = 720;
+    std::optional<long long> clock_start;         // --clock-start UNIX_SECONDS: the calendar at launch (headless)
     bool                  help          = false;  // --help
 };
 

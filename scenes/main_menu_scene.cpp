@@ -20,6 +20,7 @@
 #include "game/frontend/sound_controller.h"
 #include "game/shell/loading.h"
 #include "kits/tween/tween.h"
+#include "scenes/menu_extras.h"
 #include "scenes/reward_screens.h"
 #include "scenes/scene_checks.h"
 #include "scenes/shared_assets.h"
@@ -235,7 +236,7 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
     menu_button(m, panel, "", "Settings", {-420, -120}, menu + "LoadSettings", m.menu);
     menu_button(m, panel, "", "Exit", {-420, -200}, menu + "LoadExit", m.menu);
     menu_button(m, panel, "", "Daily reward", {420, 120}, menu + "daily_reward_scene_change", m.menu);
-    menu_button(m, panel, "", "Rate us", {-480, -300}, menu + "RateUs", m.menu, {}, {180, 50});
+    menu_button(m, panel, "RateUs", "Rate us", {-480, -300}, menu + "ask_for_rating", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "Privacy", {-290, -300}, menu + "Privacy", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "More games", {-100, -300}, menu + "MoreGames", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "Highway", {90, -300}, menu + "Crosspromo", m.menu, {}, {180, 50});
@@ -331,7 +332,8 @@ void build_players_panel(Menu& m, engine::SceneObject& canvas) {
     m.select->BuyButton  = buy.object();
     build_garage_options(m, panel);
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
-    m.select->NotEnoughMoneyPanel  = message_panel(m, shown, "NotEnoughMoneyPanel", "Not enough coins");
+    m.select->NotEnoughMoneyPanel  = alert_screen(shown, "NotEnoughMoneyPanel", "Not enough coins",
+                                                  "Watch a video in the main menu for free coins, or pick another car.");
     m.select->congratulationsPanel = message_panel(m, shown, "congratulationsPanel", "Congratulations! The car is yours.");
 }
 
@@ -344,9 +346,8 @@ void build_customization_panel(Menu& m, engine::SceneObject& canvas) {
         menu_button(m, panel, with_arg("Set_player_texture.SetTextureForCurrentCar", skin), "Skin " + std::to_string(skin + 1),
                     {360.0f + 130.0f * float(skin - 1), -150}, "Set_player_texture.SetTextureForCurrentCar", m.skins, {skin},
                     {120, 60});
-    // The second model comes on show once the first is put away.
-    menu_button(m, panel, "", "Other character", {420, -240}, "MenuController.CurrentModeGameObject", m.menu,
-                {engine::Value(m.skins->activeplayer.front().get())}, {300, 60});
+    // Puts the other model out (and back again); skins then go to it.
+    menu_button(m, panel, "", "Other character", {420, -240}, "Set_player_texture.show_next_model", m.skins, {}, {300, 60});
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
 }
 
@@ -371,14 +372,7 @@ void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
 }
 
-void build_exit_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "ExitPanel", false);
-    m.menu->ExitPanel          = shown;
-    engine::SceneObject& panel = ui::safe_area(shown);
-    ui::text(panel, "question", "Leave the game?", {0, 80}, {700, 80}, 44);
-    menu_button(m, panel, "", "Yes", {-160, -60}, "MenuController.Exit", m.menu);
-    menu_button(m, panel, "", "No", {160, -60}, "MenuController.LoadMenu", m.menu);
-}
+void build_exit_panel(Menu& m, engine::SceneObject& canvas) { m.menu->ExitPanel = exit_question(canvas, *m.menu); }
 
 // Picture buttons of the profile; child 0 of each is its picked mark.
 std::vector<engine::Ref<engine::Button>> choice_buttons(Menu& m, engine::SceneObject& parent, const std::string& field,
@@ -576,6 +570,8 @@ void build_main_menu_scene(engine::Scene& scene) {
     build_profile_panel(m, canvas);
     build_loading_screen(m, canvas);
     build_audio(m, canvas);
+    build_free_coins_offer(*m.menu->MainMenuPanel, *m.sound);
+    build_ad_test_panel(*m.menu->SettingsPanel, *m.sound);
     require_menu_fields(m);
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/frontend/integration_daily_rewards.h"
 #include "game/frontend/integration_timed_rewards.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "kits/rewards/daily_reward_screen.h"
 #include "kits/rewards/daily_rewards.h"
 #include "kits/rewards/timed_reward_screen.h"

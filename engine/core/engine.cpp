@@ -13,16 +13,6 @@ constexpr int kPreparationFrames = 2;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
 }  // namespace
 
-struct Engine::RoutineEntry {
-    Component*   owner = nullptr;
-    std::string  name;
-    Routine      routine;
-    RoutineState state;
-    bool         running   = false;
-    bool         cancelled = false;
-    bool         dead      = false;
-};
-
 struct Engine::Timer {
     Ref<Component>        owner;
     Component*            raw = nullptr;
@@ -46,6 +36,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
         log_.open_file(config_.data_dir / "streetline.log");
     }
     if (config_.device_ram_mb > 0) device_.set_memory_override(config_.device_ram_mb);
+    if (config_.virtual_wall_clock) {
+        // Held within the clock's range (about 1678 to 2262), so that no start overflows it.
+        constexpr long long kLimit = 9'000'000'000LL;
+        wall_clock_.run_virtually(config_.wall_clock_start
+                                      ? WallClock::TimePoint(std::chrono::seconds(std::clamp(*config_.wall_clock_start, -kLimit, kLimit)))
+                                      : std::chrono::system_clock::now());
+    }
     kept_ = std::make_unique<Scene>(*this, "kept across loads", -1);
 }
 
@@ -53,6 +50,8 @@ Engine::~Engine() {
     unload_open_scenes();
     for (auto& root : kept_->roots_) teardown(*root);
     kept_->roots_.clear();
+    for (Routine::Handle h : routines_)
+        if (h) h.destroy();
     routines_.clear();
     timers_.clear();
     // Later services stand on earlier ones (an SDK on the store and the log): end them first.
@@ -76,6 +75,7 @@ void Engine::report_exception(std::string_view where, std::string_view what) {
 
 void Engine::run_frame(double real_dt) {
     time_.begin_frame(config_.headless || real_dt <= 0 ? config_.frame_time : real_dt);
+    wall_clock_.pass(time_.real_delta_time());
 
     // 1. main-thread queue, requested scene load
     main_queue_.drain([this](const std::function<void()>& work) { guarded("main-thread work", work); });
@@ -293,17 +293,6 @@ void Engine::run_physics() {
 
 // ---------------------------------------------------------------- routines and timers
 
-void Wait::await_suspend(Routine::Handle h) const {
-    Engine&       e = Engine::current();
-    RoutineState* s = h.promise().state;
-    if (!s) return;
-    s->current         = h;
-    s->wake            = kind;
-    s->suspended_frame = e.time().frame_count();
-    if (kind == WakeKind::scaled_time) s->wake_at = e.time().time() + amount;
-    else if (kind == WakeKind::real_time) s->wake_at = e.time().real_time() + amount;
-}
-
 bool Engine::start_routine(Component& owner, Routine routine, std::string name) {
     if (!routine.handle()) return false;
     if (owner.destroying_ || !owner.object().active_in_hierarchy()) {
@@ -311,95 +300,109 @@ bool Engine::start_routine(Component& owner, Routine routine, std::string name) 
                                         " is not active");
         return false;
     }
-    auto entry   = std::make_unique<RoutineEntry>();
-    entry->owner = &owner;
-    entry->name  = std::move(name);
-    entry->routine = std::move(routine);
-    entry->routine.handle().promise().state = &entry->state;
-    entry->state.current                    = entry->routine.handle();
-    RoutineEntry* e = entry.get();
-    routines_.push_back(std::move(entry));
-    ++owner.routine_count_;
-
-    step_routine(*e);
+    const Routine::Handle h = routine.release();
+    RoutineState&         s = h.promise().own_state;
+    h.promise().state       = &s;
+    s.current               = h;
+    s.clock                 = &time_;
+    s.owner                 = &owner;
+    s.name                  = std::move(name);
+    s.slot                  = routines_.size();
+    routines_.push_back(h);
+    owner.routines_.push_back(h);
+    step_routine(h);
     return true;
 }
 
 // Runs a routine up to its next wait. A routine that finished, threw or was cancelled during the
 // step ends here; its error, if any, goes to the log under its owner's name.
-void Engine::step_routine(RoutineEntry& e) {
-    e.running = true;
-    e.state.current.resume();
-    e.running = false;
-    auto h    = e.routine.handle();
-    if (!h.done() && !e.cancelled) return;
+void Engine::step_routine(Routine::Handle h) {
+    RoutineState& s = h.promise().own_state;
+    s.running       = true;
+    s.current.resume();
+    s.running = false;
+    if (!h.done() && !s.cancelled) return;
     if (h.done() && h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);
         } catch (const std::exception& ex) {
-            report_exception(e.owner->describe() + " routine " + e.name, ex.what());
+            report_exception(s.owner->describe() + " routine " + s.name, ex.what());
         } catch (...) {
-            report_exception(e.owner->describe() + " routine " + e.name, "unknown exception");
+            report_exception(s.owner->describe() + " routine " + s.name, "unknown exception");
         }
     }
-    e.dead = true;
-    e.routine.reset();
-    --e.owner->routine_count_;
-    routines_dirty_ = true;
+    end_routine(h);
+}
+
+// Takes a routine (not in a step) off its owner and the engine's list and destroys it.
+void Engine::end_routine(Routine::Handle h) {
+    RoutineState& s = h.promise().own_state;
+    std::erase(s.owner->routines_, h);
+    routines_[s.slot] = {};
+    routines_dirty_   = true;
+    h.destroy();
 }
 
 void Engine::resume_routines() {
-    const std::size_t        n      = routines_.size();
-    const unsigned long long frame  = time_.frame_count();
-    const double             now    = time_.time() + Time::kWaitTolerance;
-    const double             real   = time_.real_time() + Time::kWaitTolerance;
+    const std::size_t        n     = routines_.size();
+    const unsigned long long frame = time_.frame_count();
+    const double             now   = time_.time() + Time::kWaitTolerance;
+    const double             real  = time_.real_time() + Time::kWaitTolerance;
     for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry* e = routines_[i].get();
-        if (e->dead || e->running || e->state.suspended_frame >= frame) continue;
-        switch (e->state.wake) {
+        const Routine::Handle h = routines_[i];
+        if (!h) continue;
+        const RoutineState& s = h.promise().own_state;
+        if (s.running || s.suspended_frame >= frame) continue;
+        switch (s.wake) {
             case WakeKind::scaled_time:
-                if (now < e->state.wake_at) continue;
+                if (now < s.wake_at) continue;
                 break;
             case WakeKind::real_time:
-                if (real < e->state.wake_at) continue;
+                if (real < s.wake_at) continue;
                 break;
             default: break;
         }
-        step_routine(*e);
+        step_routine(h);
     }
     if (routines_dirty_) {
-        std::erase_if(routines_, [](auto& r) { return r->dead; });
+        std::size_t kept = 0;
+        for (Routine::Handle h : routines_) {
+            if (!h) continue;
+            h.promise().own_state.slot = kept;
+            routines_[kept++]          = h;
+        }
+        routines_.resize(kept);
         routines_dirty_ = false;
     }
 }
 
+// Ends the routines of one component (those in a step end when their step does); the work is
+// in proportion to that component's own routines.
 void Engine::end_routines_of(Component& c) {
-    if (c.routine_count_ == 0) return;
-    for (auto& r : routines_) {
-        if (r->dead || r->owner != &c) continue;
-        if (r->running) {
-            r->cancelled = true;
-            continue;
+    auto& own = c.routines_;
+    for (std::size_t i = 0; i < own.size();) {
+        const Routine::Handle h = own[i];
+        RoutineState&         s = h.promise().own_state;
+        if (s.running) {
+            s.cancelled = true;
+            ++i;
+        } else {
+            end_routine(h);  // takes it off `own`
         }
-        r->dead = true;
-        r->routine.reset();
-        --c.routine_count_;
-        routines_dirty_ = true;
     }
 }
 
 void Engine::stop_routine(Component& owner, std::string_view name) {
-    if (owner.routine_count_ == 0) return;
-    for (auto& r : routines_) {
-        if (r->dead || r->owner != &owner || r->name != name) continue;
-        if (r->running) {
-            r->cancelled = true;
-            continue;
+    auto& own = owner.routines_;
+    for (std::size_t i = 0; i < own.size();) {
+        const Routine::Handle h = own[i];
+        RoutineState&         s = h.promise().own_state;
+        if (s.name != name || s.running) {
+            if (s.name == name) s.cancelled = true;
+            ++i;
+        } else {
+            end_routine(h);
         }
-        r->dead = true;
-        r->routine.reset();
-        --owner.routine_count_;
-        routines_dirty_ = true;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "scenes/gameplay/gameplay_assembly.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/operations.h"
@@ -35,6 +36,10 @@ PlayLayers PlayLayers::define() {
     }
     for (int other : {l.traffic, l.pedestrians, l.enemies, l.buildings, l.zones})
         engine::set_layers_collide(l.zones, other, false);
+    // Traffic and pedestrians are kinematic and steer by their probes, which see every layer:
+    // their bodies never test one another.
+    for (const auto [a, b] : {std::pair{l.traffic, l.traffic}, {l.pedestrians, l.pedestrians}, {l.traffic, l.pedestrians}})
+        engine::set_layers_collide(a, b, false);
     return l;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/gameplay/hud.h"
 
+#include "engine/render/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/canvas.h"
@@ -168,7 +169,7 @@ HudButtons build_hud(Assembly& a) {
     map_rect.set_size(220, 220);
     map.add<engine::Image>().picture = "minimap";
     auto& renderer  = map.add<kits::minimap::MinimapRenderer>();
-    renderer.target = std::make_shared<engine::RenderTexture>("minimap", 256, 256);
+    renderer.picture = engine::assets().add_texture(std::make_shared<engine::Texture>("minimap", 256, 256));
     renderer.route  = engine::Ref<kits::minimap::MinimapRoute>(g.minimap_routes->get<kits::minimap::MinimapRoute>());
     g.minimap_render = engine::Ref<kits::minimap::MinimapRenderer>(renderer);
 
