@@ -15,6 +15,7 @@
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/driving_controls.h"
 #include "kits/vehicle/vehicle_camera.h"
+#include "scenes/gameplay/hud_labels.h"
 
 namespace scenes::city_play {
 
@@ -107,6 +108,7 @@ SceneObject& vehicle_choice(Assembly& a, SceneObject& hud) {
 void pedal(Assembly& a, SceneObject& canvas, kits::vehicle::DrivingControls& controls, std::string name, const Vec2& at,
            void (kits::vehicle::DrivingControls::*press)(bool)) {
     SceneObject& b = panel(a, std::move(name), canvas, at, {120, 120}, {0.2f, 0.2f, 0.2f, 0.6f});
+    label(b, "label", hud_label(b.name), {0, 0}, {120, 120}, 22);
     auto& trigger = b.add<engine::EventTrigger>();
     const engine::Ref<kits::vehicle::DrivingControls> to(controls);
     trigger.add_entry(engine::PointerEventKind::down, [to, press] {
