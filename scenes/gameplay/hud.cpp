@@ -160,7 +160,9 @@ HudButtons build_hud(Assembly& a) {
     // Everything on the HUD keeps clear of the banners the city shows.
     SceneObject& hud = object(a, "safe area", &screen);
     hud.add<engine::UiRect>().fill_parent();
-    hud.add<engine::SafeArea>().design_size = {1280, 720};
+    auto& safe         = hud.add<engine::SafeArea>();
+    safe.design_size   = {1280, 720};
+    safe.stretch_width = true;  // controls at the sides stay at the window's sides
     a.hud = &hud;
 
     SceneObject& map = object(a, "minimap_render", &hud);
@@ -239,6 +241,7 @@ HudButtons build_hud(Assembly& a) {
     a.require("gameplay", "minimap_render", g.minimap_render);
     a.require_all("gameplay", "missions_panel", g.missions_panel, 5);
     a.require_all("gameplay", "mission_des_btn_minimap", g.mission_des_btn_minimap, 5);
+    engine::anchor_to_sides(hud, 1280, 300);
     return takeover;
 }
 
