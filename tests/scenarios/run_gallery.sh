@@ -13,7 +13,9 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 out="$data/autoplay.out"
 
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+# The software OpenGL driver keeps allocations until the process ends, which a sanitizer build's
+# leak checker cannot tell from the game's (the window's own tests run without it too).
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
   "$streetline" --autoplay --layout-check --stop-after "city reached" --window-size "$size" \
   --shots "$data/shots" --data-dir "$data/game" >"$out" 2>"$data/autoplay.log"
 code=$?
