@@ -294,7 +294,7 @@ void build_stat_bars(Menu& m, engine::SceneObject& panel) {
 // that work on whichever car is shown.
 void build_garage_options(Menu& m, engine::SceneObject& panel) {
     for (const auto& [title, y] : {std::pair{"Paint", 120.0f}, {"Wheels", 30.0f}, {"Spoiler", -60.0f}})
-        ui::text(panel, std::string(title) + " row", title, {170, y}, {150, 50}, 26).alignment = engine::TextAlignment::middle_right;
+        ui::text(panel, std::string(title) + " row", title, {150, y}, {150, 50}, 26).alignment = engine::TextAlignment::middle_right;
     for (int car = 0; car < kPlayerCars; ++car) {
         engine::SceneObject& paints = ui::rect(panel, indexed("texturePanels", car), {420, 120}, {360, 80});
         paints.set_active(car == 0);
