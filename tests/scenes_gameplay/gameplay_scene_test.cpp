@@ -2,6 +2,7 @@
 // operation; the roster, the missions and the cut-scenes as the controller indexes them; the
 // scene starting and running with pedestrians, traffic and the memory rule.
 #include <array>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "scenes/gameplay/gameplay_builder.h"
+#include "scenes/gameplay/hud_labels.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/scene_checks.h"
 #include "tests/support/fixture.h"
@@ -81,6 +83,35 @@ TEST_F(GameplaySceneTest, EveryRequiredFieldIsSetAndEveryButtonCallsARegisteredO
 }
 
 // The same through the scenes' shared check list, as the build list builds the scene.
+// A player reads words on every HUD button: no label is an identifier (no underscore, no
+// lower-case start, no case change inside a word), whatever the button's object is named.
+TEST_F(GameplaySceneTest, EveryButtonShowsAPlainLabelNotItsIdentifier) {
+    engine::Scene& scene = engine().open_empty_scene("gameplay", 4);
+    const auto checks    = scenes::city_play::assemble_gameplay(scene);
+    const auto identifier_like = [](const std::string& text) {
+        if (text.empty() || std::islower(static_cast<unsigned char>(text[0]))) return true;
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] == '_') return true;
+            if (std::isupper(static_cast<unsigned char>(text[i])) && std::islower(static_cast<unsigned char>(text[i - 1])))
+                return true;  // "MusicOn", "helecopterEnter"
+        }
+        return false;
+    };
+    int checked = 0;
+    for (const auto& wired : checks.buttons) {
+        if (!wired.button) continue;
+        SceneObject* label = wired.button->object().find_child("label");
+        ASSERT_NE(label, nullptr) << wired.object_name;
+        const std::string text = label->get<engine::Text>()->text;
+        EXPECT_FALSE(identifier_like(text.substr(0, text.find(" ["))))  // a key hint may follow
+            << wired.object_name << " shows '" << text << "'";
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+    EXPECT_EQ(scenes::city_play::hud_label("Door_btn_Enter"), "Enter");
+    EXPECT_EQ(scenes::city_play::hud_label("some_new_btn2"), "Some new btn2") << "an unknown name still reads as words";
+}
+
 TEST_F(GameplaySceneTest, TheSharedSceneChecksFindNothingToReport) {
     engine::Scene& scene = engine().open_empty_scene("gameplay", 4);
     scenes::build_gameplay_scene(scene);
