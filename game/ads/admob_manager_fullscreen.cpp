@@ -2,7 +2,9 @@
 // and show reports, and the guard that keeps two full-screen ads from overlapping.
 #include "game/ads/admob_manager.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "kits/ads_sdk/interstitial_ad.h"
@@ -21,6 +23,16 @@ bool in_range(int index, const std::vector<T>& list) {
 
 void run(const AdmobManager::AdCallback& callback) {
     if (callback) callback();
+}
+
+// The reward step of one show: it pays the player once, however often the SDK reports the
+// reward (the SDK may call on its own thread, hence the atomic flag).
+kits::ads_sdk::FullScreenAd::RewardCallback pay_once(AdmobManager::AdCallback reward) {
+    auto paid = std::make_shared<std::atomic<bool>>(false);
+    return [reward = std::move(reward), paid](const kits::ads_sdk::Reward&) {
+        if (paid->exchange(true)) return engine::log_warning("Ad SDK reported a second reward for one show; ignored");
+        run(reward);
+    };
 }
 
 // The paid value as reported: its low 32 bits read as a signed integer.
@@ -168,7 +180,7 @@ void AdmobManager::ShowRewardedAd(int index, AdCallback _reward, AdCallback _fai
     if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
     if (!in_range(index, _rewardedAd)) return run(_failed);
     if (rewarded_ready(index)) {
-        _rewardedAd[index]->show([_reward](const kits::ads_sdk::Reward&) { run(_reward); });
+        _rewardedAd[index]->show(pay_once(_reward));
         isShowingRewarded = true;
         FullScreenAd_Shown.invoke();
         return;
@@ -246,7 +258,7 @@ void AdmobManager::ShowRewardedInterstitalAd(int index, AdCallback _reward, AdCa
         return PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
     }
     if (rewarded_interstitial_ready(index)) {
-        _rewardedInterstitialAd[index]->show([_reward](const kits::ads_sdk::Reward&) { run(_reward); });
+        _rewardedInterstitialAd[index]->show(pay_once(_reward));
         isShowingRewardedInterstitial = true;
         FullScreenAd_Shown.invoke();
         if (FirebaseAnalyticsHandler::Instance)

@@ -1,7 +1,9 @@
 // SDK-faults harness: the game plays under a monkey while the ad and consent SDK misbehave in
 // each of the ways a network and an SDK can (consent errors, consent never or late answered,
-// events on the SDK's own thread, no fill, loads answered with neither ad nor error, shows that
-// fail, ads never dismissed, a "no" to consent, a failed initialisation). Invariants, checked
+// events on the SDK's own thread, no fill, loads answered with neither ad nor error or answered
+// twice, shows that fail, ads never dismissed or closed before they open, a reward granted twice,
+// a "no" to consent, a failed initialisation). Every third ask for a rewarded ad is made with the
+// app in the background. Invariants, checked
 // after every frame: the ad SDK is not started (so nothing is preloaded) before consent allows
 // ads, a show earns at most one reward, frames keep advancing (a watchdog), nothing throws.
 //
@@ -53,6 +55,9 @@ const Fault kFaults[] = {
     {"shows fail", [](NetworkSettings& s) { s.fail_shows = true; }},
     {"initialisation fails", [](NetworkSettings& s) { s.fail_init = true; }},
     {"ads never dismissed", [](NetworkSettings& s) { s.auto_close = false; }, false, true},
+    {"load answered twice", [](NetworkSettings& s) { s.repeat_load_answers = true; }},
+    {"reward granted twice", [](NetworkSettings& s) { s.repeat_rewards = true; }},
+    {"closed before opened", [](NetworkSettings& s) { s.close_before_open = true; }},
     {"not a regulated region", [](NetworkSettings& s) { s.consent_region = kits::ads_sdk::ConsentRegion::NotRegulated; }},
 };
 
@@ -114,7 +119,14 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
             if (played >= next_ask && AdsController::Instance) {
                 next_ask += 5;
                 auto paid = paid_per_ask.emplace_back(std::make_shared<int>(0));
+                const bool in_background = paid_per_ask.size() % 3 == 0;
+                if (in_background) engine().app_focus().report(false);
                 AdsController::Instance->ShowRewardedAd_All([paid] { ++*paid; }, [] {});
+                if (in_background) {
+                    engine().run_frame();
+                    watchdog.beat();
+                    engine().app_focus().report(true);
+                }
             }
             played += monkey.act();
             doing = monkey.doing();
