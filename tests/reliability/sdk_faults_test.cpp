@@ -98,23 +98,35 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
     reliability::Watchdog    watchdog(std::chrono::seconds(5), [&] { return doing.load(); });
     for (const Fault& fault : kFaults) {
         SCOPED_TRACE(fault.name);
-        restart();
-        kits::ads_sdk::install(engine());
-        Network::current().change_settings(fault.settings);
-        InvariantWatch watch;
-        reliability::launch_game(engine());
-        engine().run_frame();
-        watchdog.beat();
-        if (fault.events_off_main_thread) Network::current().set_events_on_main_thread(false);
-        reliability::Monkey monkey(engine(), 11, [&] {
+        InvariantWatch                       watch;
+        std::unique_ptr<reliability::Monkey> monkey;
+        long                                 relaunches = 0;
+        // A new app run under the fault; a quit the monkey pressed starts another, as a player would.
+        auto start_run = [&] {
+            monkey.reset();
+            restart();
+            kits::ads_sdk::install(engine());
+            Network::current().change_settings(fault.settings);
+            reliability::launch_game(engine());
+            engine().run_frame();
             watchdog.beat();
-            watch.check_new_entries();
-        });
+            if (fault.events_off_main_thread) Network::current().set_events_on_main_thread(false);
+            monkey = std::make_unique<reliability::Monkey>(engine(), 11 + unsigned(relaunches), [&] {
+                watchdog.beat();
+                watch.check_new_entries();
+            });
+        };
+        start_run();
         // Every 5 s the player asks for a rewarded ad, as a reward button does; each ask may pay
         // once at most.
         std::vector<std::shared_ptr<int>> paid_per_ask;
         double played = 0, ad_up_since = -1, next_ask = 5;
-        while (played < seconds && !engine().quit_requested() && !HasFatalFailure()) {
+        while (played < seconds && !HasFatalFailure()) {
+            if (engine().quit_requested()) {
+                EXPECT_FALSE(logged("Exception in")) << "something threw before relaunch " << relaunches + 1;
+                ++relaunches;
+                start_run();
+            }
             const auto frames = engine().time().frame_count();
             if (played >= next_ask && AdsController::Instance) {
                 next_ask += 5;
@@ -128,9 +140,9 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
                     engine().app_focus().report(true);
                 }
             }
-            played += monkey.act();
-            doing = monkey.doing();
-            EXPECT_GT(engine().time().frame_count(), frames) << "frames stopped";
+            played += monkey->act();
+            doing = monkey->doing();
+            if (!engine().quit_requested()) EXPECT_GT(engine().time().frame_count(), frames) << "frames stopped";
             if (fault.close_ads_late && Network::current().current_full_screen_ad()) {
                 if (ad_up_since < 0) ad_up_since = played;
                 if (played - ad_up_since > 60) Network::current().close_current_ad();
@@ -147,8 +159,7 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
         }
         EXPECT_FALSE(logged("Exception in")) << "something threw";
         std::cout << "sdk faults: " << fault.name << ": " << played << " s, " << watch.loads << " loads (" << watch.loads_before_consent << " before consent), "
-                  << watch.shows << " shows, " << watch.rewards << " rewards, " << paid_asks << " of " << paid_per_ask.size() << " asks paid, " << monkey.counts().presses
-                  << " presses\n";
+                  << watch.shows << " shows, " << watch.rewards << " rewards, " << paid_asks << " of " << paid_per_ask.size() << " asks paid, " << relaunches << " relaunches\n";
     }
 }
 
