@@ -53,6 +53,16 @@ TEST_F(Falling, SettingThePlacementTeleportsTheBody) {
     EXPECT_GT(ball->transform.position().y, 4.5f);
 }
 
+// A body that came to rest (and fell asleep) and is then placed elsewhere by code, as a respawn
+// does, falls from there rather than hanging in the air.
+TEST_F(Falling, ARestingBodyPlacedInTheAirFallsAgain) {
+    run_seconds(4);
+    ASSERT_TRUE(ball->get<RigidBody>()->is_sleeping()) << "the fixture expects the ball asleep on the ground";
+    ball->transform.set_position(Vec3(3, 5, 0));
+    run_seconds(0.5);
+    EXPECT_LT(ball->transform.position().y, 4.5f);
+}
+
 TEST_F(PhysicsTest, DragSlowsAFreeBody) {
     struct Case {
         float drag;
