@@ -117,6 +117,14 @@ TEST_F(RewardsTest, TimedClaimWaitsForItsInterval) {
     EXPECT_EQ(claimed.size(), 2u);
 }
 
+// A claim is on disk when it returns: a game killed right after it cannot pay the reward again.
+TEST_F(RewardsTest, ATimedClaimIsSavedAtOnce) {
+    ASSERT_TRUE(make_timed().claim(0));
+    restart();  // no quit, no flush: as after a kill
+    engine().wall_clock().set_frozen(local_noon());
+    EXPECT_FALSE(make_timed().can_claim(0));
+}
+
 TEST_F(RewardsTest, TimedStoredTimesThatCannotBeTrusted) {
     // Text that is not wholly a number of seconds counts as never claimed, reported once per key.
     const std::string now_text = std::to_string(engine().wall_clock().unix_seconds());
