@@ -49,7 +49,7 @@ DailyRewards::Streak DailyRewards::streak() const {
         reported_bad_state_ = true;
         return {};
     }
-    const int days_since = today() - last_date;
+    const long long days_since = (long long)today() - last_date;  // any stored date, no overflow
     if (days_since == 0) return {true, last_day};
     if (days_since == 1) return {false, (last_day + 1) % count};
     return {};  // a missed day, or a clock set back before the last claim

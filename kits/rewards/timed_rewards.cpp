@@ -54,7 +54,7 @@ double TimedRewards::remaining_seconds(int index) {
     if (!has_entry(index)) return 0;
     auto last = last_claim(index);
     if (!last) return 0;
-    const double passed = double(engine().wall_clock().unix_seconds() - *last);
+    const double passed = double(engine().wall_clock().unix_seconds()) - double(*last);  // any stored time, no overflow
     return std::max(0.0, rewards[std::size_t(index)].interval - passed);
 }
 

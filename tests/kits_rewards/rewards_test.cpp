@@ -1,5 +1,6 @@
 // Daily and timed claim rules, their listeners and the shared instances.
 #include <chrono>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,29 @@ TEST_F(RewardsTest, TimedStoredTimesThatCannotBeTrusted) {
     EXPECT_DOUBLE_EQ(timed.remaining_seconds(1), 60) << "a future claim waits one interval, not longer";
     pass(60);
     EXPECT_TRUE(timed.claim(1));
+}
+
+// Extreme stored dates and times are only far in the past or the future (the sanitizer build
+// would stop on an overflow in the arithmetic).
+TEST_F(RewardsTest, ExtremeStoredDatesAndTimesCountAsLongAgoOrClampedToNow) {
+    for (int date : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(date);
+        restart();
+        engine().wall_clock().set_frozen(local_noon());
+        auto& daily = make_daily();
+        engine::prefs().set_int(DailyRewards::kLastDateKey, date);
+        engine::prefs().set_int(DailyRewards::kLastDayKey, 1);
+        EXPECT_EQ(daily.current_day(), 0) << "no streak from a date that far off";
+        EXPECT_TRUE(daily.can_claim());
+    }
+    for (long long time : {std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max()}) {
+        SCOPED_TRACE(time);
+        restart();
+        engine().wall_clock().set_frozen(local_noon());
+        auto& timed = make_timed();
+        engine::prefs().set_string(TimedRewards::last_claim_key(0), std::to_string(time));
+        EXPECT_EQ(timed.can_claim(0), time < 0) << "long ago: ready; in the future: counted as claimed now";
+    }
 }
 
 TEST_F(RewardsTest, ListenersAreRemovedByIdAndFaultsAreContained) {
