@@ -149,7 +149,9 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
             }
             played += monkey->act();
             doing = monkey->doing();
-            if (!engine().quit_requested()) EXPECT_GT(engine().time().frame_count(), frames) << "frames stopped";
+            if (!engine().quit_requested()) {
+                EXPECT_GT(engine().time().frame_count(), frames) << "frames stopped";
+            }
             if (fault.close_ads_late && Network::current().current_full_screen_ad()) {
                 if (ad_up_since < 0) ad_up_since = played;
                 if (played - ad_up_since > 60) Network::current().close_current_ad();

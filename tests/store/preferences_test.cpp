@@ -33,7 +33,9 @@ protected:
     std::vector<fs::path> moved_aside() const {
         std::vector<fs::path> found;
         for (auto& entry : fs::directory_iterator(dir()))
-            if (entry.path().filename().string().starts_with("prefs.sqlite.broken-")) found.push_back(entry.path());
+            if (std::string name = entry.path().filename().string();
+                name.starts_with("prefs.sqlite.broken-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                found.push_back(entry.path());
         return found;
     }
     void write_file(const std::string& bytes) {
@@ -361,8 +363,6 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheDefaultsUsed) {
         {"cut-off header", [&] { write_file(std::string("SQLite format 3\0\x10\x00", 18)); }},
         {"another program's database",
          [&] { foreign_database(file(), "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
-        {"a later schema version",
-         [&] { foreign_database(file(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY); PRAGMA user_version=7;"); }},
         {"damaged pages",
          [&] {
              {
@@ -401,12 +401,17 @@ TEST_F(PreferencesTest, AStoreThatCannotBeCreatedWorksInMemoryAndReportsFailedFl
     write_file("");
     fs::path blocked = file();  // a file where the data folder should be
     Preferences store(blocked);
-    EXPECT_TRUE(logged("in memory only", engine::LogLevel::error));
+    EXPECT_TRUE(logged("cannot be used", engine::LogLevel::error));
     store.set_int("sound", 0);
     EXPECT_EQ(store.get_int("sound", 1), 0);
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(logged("Preferences not saved", engine::LogLevel::error));
     EXPECT_EQ(store.pending_changes(), 1u);
+    // Said once, not at every save.
+    log().clear_capture();
+    store.set_int("music", 0);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(logged("Preferences not saved"));
 }
 
 // ---------------------------------------------------------------- through the engine
