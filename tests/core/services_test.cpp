@@ -1,6 +1,7 @@
 // Transforms, operations and platform services.
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "tests/support/fixture.h"
 
@@ -186,4 +187,23 @@ TEST(EngineServices, EndInTheReverseOrderOfTheirInstallation) {
         ended->clear();  // the temporaries above
     }
     EXPECT_EQ(*ended, (std::vector<int>{5, 2, 4, 1, 3}));
+}
+
+// Enough services that the table behind them grows and rehashes: the order still holds.
+TEST(EngineServices, ManyServicesStillEndInReverseOrder) {
+    auto ended = std::make_shared<std::vector<int>>();
+    std::vector<int> installed;
+    {
+        EngineConfig config;
+        config.echo_log = false;
+        Engine e(config);
+        [&]<int... N>(std::integer_sequence<int, N...>) {
+            // A scrambled installation order: 7 * N mod 40 visits every number below 40 once.
+            ((e.set_service(std::make_shared<Noting<(7 * N) % 40 + 10>>(Noting<(7 * N) % 40 + 10>{ended})),
+              installed.push_back((7 * N) % 40 + 10)),
+             ...);
+        }(std::make_integer_sequence<int, 40>{});
+        ended->clear();
+    }
+    EXPECT_EQ(*ended, std::vector<int>(installed.rbegin(), installed.rend()));
 }
