@@ -37,7 +37,7 @@ PlayLayers PlayLayers::define() {
         engine::set_layers_collide(l.zones, other, false);
     // Traffic and pedestrians are kinematic and steer by their probes, which see every layer:
     // their bodies never test one another.
-    for (const auto [a, b] : {std::pair{l.traffic, l.traffic}, {l.pedestrians, l.pedestrians}, {l.traffic, l.pedestrians}})
+    for (const auto& [a, b] : {std::pair{l.traffic, l.traffic}, {l.pedestrians, l.pedestrians}, {l.traffic, l.pedestrians}})
         engine::set_layers_collide(a, b, false);
     return l;
 }
