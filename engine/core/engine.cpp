@@ -307,7 +307,7 @@ bool Engine::start_routine(Component& owner, Routine routine, std::string name) 
 
 // Runs a routine up to its next wait and notes the frame it waits from. A routine that finished,
 // threw or was cancelled during the step ends here.
-void Engine::step_routine(Routine::Handle h) {
+[[gnu::always_inline]] inline void Engine::step_routine(Routine::Handle h) {
     RoutineState& s = h.promise().own_state;
     s.running       = true;
     s.current.resume();
@@ -353,7 +353,13 @@ void Engine::resume_routines() {
     const unsigned long long frame = time_.frame_count();
     const double             now   = time_.time() + Time::kWaitTolerance;
     const double             real  = time_.real_time() + Time::kWaitTolerance;
+    constexpr std::size_t    kAhead = 8;  // frames are scattered on the heap: fetch them ahead of use
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (void* ahead = routines_[i + kAhead].address()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(static_cast<char*>(ahead) + 64);
+            }
         const Routine::Handle h = routines_[i];
         if (!h) continue;
         const RoutineState& s = h.promise().own_state;
