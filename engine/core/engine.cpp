@@ -36,6 +36,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
         log_.open_file(config_.data_dir / "streetline.log");
     }
     if (config_.device_ram_mb > 0) device_.set_memory_override(config_.device_ram_mb);
+    if (config_.virtual_wall_clock) {
+        // Held within the clock's range (about 1678 to 2262), so that no start overflows it.
+        constexpr long long kLimit = 9'000'000'000LL;
+        wall_clock_.run_virtually(config_.wall_clock_start
+                                      ? WallClock::TimePoint(std::chrono::seconds(std::clamp(*config_.wall_clock_start, -kLimit, kLimit)))
+                                      : std::chrono::system_clock::now());
+    }
     kept_ = std::make_unique<Scene>(*this, "kept across loads", -1);
 }
 
@@ -68,6 +75,7 @@ void Engine::report_exception(std::string_view where, std::string_view what) {
 
 void Engine::run_frame(double real_dt) {
     time_.begin_frame(config_.headless || real_dt <= 0 ? config_.frame_time : real_dt);
+    wall_clock_.pass(time_.real_delta_time());
 
     // 1. main-thread queue, requested scene load
     main_queue_.drain([this](const std::function<void()>& work) { guarded("main-thread work", work); });

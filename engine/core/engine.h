@@ -15,6 +15,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -63,6 +64,12 @@ struct EngineConfig {
     unsigned long long    seed        = 1;
     int                   device_ram_mb = 0;           // 0: the machine's own
     bool                  echo_log    = true;
+    // A run that repeats exactly (headless runs of the app): the SDK stand-ins' workers deliver on
+    // the main thread at the next frame (engine/core/worker.h), and the wall clock runs on the
+    // engine's real time from `wall_clock_start` (Unix seconds; none: the system clock at start).
+    bool                      workers_on_main_thread = false;
+    bool                      virtual_wall_clock     = false;
+    std::optional<long long>  wall_clock_start;
 };
 
 class Engine {
@@ -88,7 +95,11 @@ public:
     Time&       time() { return time_; }
     const Time& time() const { return time_; }
     // Real time passes with no frame run (a full-screen ad on a phone).
-    void pass_real_time(double seconds) { time_.pass_real_time(seconds); }
+    void pass_real_time(double seconds) {
+        const double before = time_.real_time();
+        time_.pass_real_time(seconds);
+        wall_clock_.pass(time_.real_time() - before);
+    }
 
     // --- scenes
     void set_build_list(std::vector<SceneEntry> entries);

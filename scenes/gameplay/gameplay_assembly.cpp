@@ -14,6 +14,7 @@
 #include "scenes/city/city_materials.h"
 #include "scenes/city/pedestrian_templates.h"
 #include "scenes/city/shape_parts.h"
+#include "scenes/gameplay/hud_labels.h"
 
 namespace scenes::city_play {
 
@@ -157,7 +158,7 @@ void call_operation_on(engine::ListenerList<>& listeners, std::string operation)
 SceneObject& button(Assembly& a, std::string name, SceneObject& parent, std::string operation, const engine::Vec2& at,
                     const engine::Vec2& size) {
     SceneObject& b = panel(a, name, parent, at, size, {0.12f, 0.14f, 0.2f, 0.85f});
-    label(b, "label", name, {0, 0}, size, 20);
+    label(b, "label", hud_label(name), {0, 0}, size, 20);
     auto& clicks = b.add<engine::Button>();
     call_operation_on(clicks.on_click, "gameplay.btn_sound");
     call_operation_on(clicks.on_click, operation);
