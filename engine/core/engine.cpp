@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/app_statics.h"
 
@@ -71,6 +72,10 @@ void Engine::report_exception(std::string_view where, std::string_view what) {
     log_.write(LogLevel::error, "Exception in " + std::string(where) + ": " + std::string(what));
 }
 
+void Engine::report_exception(const Component& component, std::string_view hook, std::string_view what) {
+    report_exception(component.describe() + " " + std::string(hook), what);
+}
+
 // ---------------------------------------------------------------- frames
 
 void Engine::run_frame(double real_dt) {
@@ -115,9 +120,20 @@ void Engine::run_frames(int count) {
 
 void Engine::run_seconds(double scaled_seconds) {
     double end = time_.time() + scaled_seconds - Time::kWaitTolerance;
-    // Guard against a stopped clock: at time scale 0 no scaled time passes.
-    long long guard = static_cast<long long>(scaled_seconds / config_.frame_time) * 4 + 10;
-    while (time_.time() < end && guard-- > 0 && !quit_requested_) run_frame();
+    // A stopped clock (time scale 0) or a slowed one never reaches the end: give up after this many
+    // times the frames the span needs at full speed, plus a few.
+    constexpr long long kSlowClockFactor = 4;
+    constexpr long long kExtraFrames     = 10;
+    const long long     limit = static_cast<long long>(scaled_seconds / config_.frame_time) * kSlowClockFactor + kExtraFrames;
+    long long           frames = 0;
+    while (time_.time() < end && !quit_requested_) {
+        if (frames++ == limit) {
+            log_.write(LogLevel::warning, "run_seconds: the game clock did not reach the end after " + std::to_string(limit) +
+                                              " frames (time scale " + std::to_string(time_.time_scale()) + "); stopped early");
+            return;
+        }
+        run_frame();
+    }
 }
 
 void Engine::run_real_seconds(double real_seconds) {
@@ -136,7 +152,7 @@ void Engine::refresh(SceneObject& o) {
             if (c.destroying_) continue;
             if (!c.created_) {
                 c.created_ = true;
-                guarded(c.describe() + " on_create", [&] { c.on_create(); });
+                guarded(c, "on_create", [&] { c.on_create(); });
                 if (!o.active_in_hierarchy()) return;  // the hook deactivated it; that refreshed
             }
             if (c.enabled_ && !c.live_) {
@@ -171,13 +187,13 @@ void Engine::enliven(Component& c) {
         c.start_queued_ = true;
         starts_.push_back(&c);
     }
-    guarded(c.describe() + " on_enable", [&] { c.on_enable(); });
+    guarded(c, "on_enable", [&] { c.on_enable(); });
 }
 
 void Engine::deaden(Component& c) {
     c.live_ = false;
     leave_lists(c);
-    guarded(c.describe() + " on_disable", [&] { c.on_disable(); });
+    guarded(c, "on_disable", [&] { c.on_disable(); });
 }
 
 void Engine::join_lists(Component& c) {
@@ -252,9 +268,9 @@ void Engine::run_phase(Phase phase, void (Component::*hook)(), unsigned char abs
         try {
             (c->*hook)();
         } catch (const std::exception& e) {
-            report_exception(c->describe() + " " + hook_name, e.what());
+            report_exception(*c, hook_name, e.what());
         } catch (...) {
-            report_exception(c->describe() + " " + hook_name, "unknown exception");
+            report_exception(*c, hook_name, "unknown exception");
         }
         if ((c->absent_hooks_ & absent_bit) && c->slots_[phase] >= 0) {
             list[i]             = nullptr;
@@ -273,7 +289,7 @@ void Engine::run_starts() {
         c->start_queued_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        guarded(c->describe() + " on_start", [&] { c->on_start(); });
+        guarded(*c, "on_start", [&] { c->on_start(); });
     }
 }
 
@@ -451,10 +467,18 @@ void Engine::fire_timers() {
             t->dead = any_dead = true;
             continue;
         }
-        int guard = 100;
-        while (!t->dead && t->owner && now >= t->next && guard-- > 0) {
-            t->next += t->period > 0 ? t->period : 1e18;
-            guarded(t->raw->describe() + " repeating timer", t->op);
+        // A timer behind by more than this many periods (a long frame, a tiny period) catches up
+        // over the next frames instead of firing without end in this one.
+        constexpr int kMaxFiresPerFrame = 100;
+        int           fires             = 0;
+        while (!t->dead && t->owner && now >= t->next) {
+            if (fires++ == kMaxFiresPerFrame) {
+                log_.write(LogLevel::warning, t->raw->describe() + " repeating timer: more than " +
+                                                  std::to_string(kMaxFiresPerFrame) + " periods behind; the rest fire later");
+                break;
+            }
+            t->next += t->period > 0 ? t->period : std::numeric_limits<double>::infinity();
+            guarded(*t->raw, "repeating timer", t->op);
         }
     }
     if (any_dead) std::erase_if(timers_, [](auto& t) { return t->dead; });
@@ -484,7 +508,7 @@ void Engine::teardown(Component& c) {
     }
     end_routines_of(c);
     cancel_timers(c);
-    if (c.created_) guarded(c.describe() + " on_destroy", [&] { c.on_destroy(); });
+    if (c.created_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
 }
 
 void Engine::teardown(SceneObject& object) {
@@ -498,7 +522,15 @@ void Engine::teardown(SceneObject& object) {
 }
 
 void Engine::apply_destroys() {
-    for (int round = 0; round < 16 && (!destroy_objects_.empty() || !destroy_components_.empty()); ++round) {
+    // Each round applies the destroys that the previous round's on_destroy hooks asked for; hooks
+    // that keep destroying in a chain this long are looping, and the rest wait for the next frame.
+    constexpr int kMaxDestroyRounds = 16;
+    for (int round = 0; !destroy_objects_.empty() || !destroy_components_.empty(); ++round) {
+        if (round == kMaxDestroyRounds) {
+            log_.write(LogLevel::warning, "Destroys still asked for after " + std::to_string(kMaxDestroyRounds) +
+                                              " rounds in one frame (on_destroy hooks destroying in a chain); the rest wait");
+            break;
+        }
         auto components = std::move(destroy_components_);
         destroy_components_.clear();
         for (auto& ref : components) {

@@ -204,7 +204,22 @@ public:
         }
         return false;
     }
+    // The same for a hook of a component; its description is built only when something is thrown,
+    // so the guard costs nothing on the way through.
+    template <class Fn>
+    bool guarded(const Component& component, std::string_view hook, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            report_exception(component, hook, e.what());
+        } catch (...) {
+            report_exception(component, hook, "unknown exception");
+        }
+        return false;
+    }
     void report_exception(std::string_view where, std::string_view what);
+    void report_exception(const Component& component, std::string_view hook, std::string_view what);
 
     // Counters for the frame-time display and tests.
     std::size_t live_component_count() const;

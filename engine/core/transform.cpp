@@ -14,7 +14,6 @@ const Transform* Transform::parent_transform() const {
 void Transform::changed() {
     ++version_;
     mark_stale();
-    owner_.placement_changed();
 }
 
 void Transform::mark_stale() {

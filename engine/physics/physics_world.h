@@ -111,7 +111,6 @@ private:
     // placements
     void poll_colliders();
     void place_standalone(Collider& c);
-    void prepare_bodies(double dt);
     void apply_body_settings(RigidBody& body);
     void teleport(RigidBody& body);
     void apply_pending_motion(RigidBody& body, double dt);

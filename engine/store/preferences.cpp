@@ -32,9 +32,11 @@ constexpr int kFlushBusyMs   = 2;     // a flush runs inside a frame
 
 // STRICT with an ANY column keeps each value's storage class as written: INTEGER for ints, REAL
 // for floats, TEXT for strings. Run inside the creating transaction (create_schema).
-constexpr std::string_view kCreateSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
-    "PRAGMA user_version=1;";
+std::string create_schema_sql() {
+    return "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID;"
+           "PRAGMA user_version=" +
+           std::to_string(kSchemaVersion) + ";";
+}
 
 bool same_value(const PrefValue& a, const PrefValue& b) {
     if (a.index() != b.index()) return false;
@@ -382,7 +384,7 @@ Preferences::OpenResult Preferences::create_schema(bool& created, std::string& r
     int rc = SQLITE_OK;
     std::string version = db_.query_text("PRAGMA user_version", &rc);
     created = rc == SQLITE_OK && version == "0";
-    if (rc == SQLITE_OK && created && db_.exec(kCreateSchema) != SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK && created && db_.exec(create_schema_sql()) != SQLITE_OK) rc = SQLITE_ERROR;
     if (rc != SQLITE_OK || db_.exec("COMMIT") != SQLITE_OK) {
         OpenResult result = failure("cannot create the table", reason);
         db_.exec("ROLLBACK");
