@@ -25,6 +25,7 @@
 #include "engine/core/operations.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/programming_error.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 
@@ -70,6 +71,8 @@ struct EngineConfig {
     bool                      workers_on_main_thread = false;
     bool                      virtual_wall_clock     = false;
     std::optional<long long>  wall_clock_start;
+    // Programming errors stop the run (engine/core/programming_error.h); always so in debug builds.
+    bool                      fatal_programming_errors = false;
 };
 
 class Engine {
@@ -178,6 +181,17 @@ public:
     T* service() const {
         auto it = services_.find(std::type_index(typeid(T)));
         return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+    }
+    // The installed service; one used before it is installed is a programming error, repaired
+    // where that is not fatal by installing it now.
+    template <class T>
+    T& require_service(void (*install)(Engine&)) {
+        if (T* s = service<T>()) return *s;
+        programming_error("the " + readable_type_name(typeid(T)) +
+                          " service is used before it is installed: call engine::install_modules() (or the module's "
+                          "install) when the engine is made");
+        install(*this);
+        return *service<T>();
     }
     template <class T>
     void set_service(std::shared_ptr<T> s) {

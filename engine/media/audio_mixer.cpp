@@ -55,9 +55,7 @@ std::shared_ptr<AudioClip> AudioMixer::add_clip(std::shared_ptr<AudioClip> clip)
 }
 
 AudioMixer& audio() {
-    Engine& e = Engine::current();
-    if (!e.service<AudioMixer>()) install_audio(e);
-    return *e.service<AudioMixer>();
+    return Engine::current().require_service<AudioMixer>(install_audio);
 }
 
 void install_audio(Engine& engine) {

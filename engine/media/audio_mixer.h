@@ -51,7 +51,7 @@ private:
     AssetTable<AudioClip>         clips_;
 };
 
-// The current app run's mixer; installed on first use when setup has not done it.
+// The current app run's mixer; set up by install_modules() (a use before that is a programming error).
 AudioMixer& audio();
 void install_audio(Engine& engine);
 

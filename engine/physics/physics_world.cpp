@@ -123,8 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& physics(Engine& engine) {
-    if (!engine.service<PhysicsWorld>()) install_physics(engine);
-    return *engine.service<PhysicsWorld>();
+    return engine.require_service<PhysicsWorld>(install_physics);
 }
 
 PhysicsWorld& physics() { return physics(Engine::current()); }

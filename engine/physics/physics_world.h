@@ -149,7 +149,7 @@ private:
     std::vector<Pair>                         swept_;       // met by kinematic sweeps this step
 };
 
-// The current app run's physics world; installed on first use when setup has not done it.
+// The current app run's physics world; set up by install_modules() (a use before that is a programming error).
 PhysicsWorld& physics();
 PhysicsWorld& physics(Engine& engine);
 void install_physics(Engine& engine);

@@ -234,8 +234,7 @@ std::vector<PointerSample> Input::pointer_samples() const {
 // ---------------------------------------------------------------- service
 
 Input& input(Engine& engine) {
-    if (!engine.service<Input>()) install_input(engine);
-    return *engine.service<Input>();
+    return engine.require_service<Input>(install_input);
 }
 
 Input& input() { return input(Engine::current()); }

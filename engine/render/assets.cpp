@@ -48,9 +48,7 @@ std::size_t Assets::release_unused() {
 }
 
 Assets& assets() {
-    Engine& e = Engine::current();
-    if (!e.service<Assets>()) install_render(e);
-    return *e.service<Assets>();
+    return Engine::current().require_service<Assets>(install_render);
 }
 
 }  // namespace engine

@@ -48,7 +48,7 @@ private:
     AssetTable<Mesh>      meshes_;
 };
 
-// The current app run's assets; installed on first use when setup has not done it.
+// The current app run's assets; set up by install_modules() (a use before that is a programming error).
 Assets& assets();
 
 }  // namespace engine

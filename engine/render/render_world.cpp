@@ -30,9 +30,7 @@ std::shared_ptr<Material> RenderWorld::sky_material() const {
 }
 
 RenderWorld& render_world() {
-    Engine& e = Engine::current();
-    if (!e.service<RenderWorld>()) install_render(e);
-    return *e.service<RenderWorld>();
+    return Engine::current().require_service<RenderWorld>(install_render);
 }
 
 std::shared_ptr<Material> sky_material() { return render_world().sky_material(); }

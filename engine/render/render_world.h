@@ -72,7 +72,7 @@ private:
     std::shared_ptr<Material>     default_sky_;
 };
 
-// The current app run's render world (installed on first use when setup has not done it), and
+// The current app run's render world (set up by install_modules(); a use before that is a programming error), and
 // its sky material (empty when there is none).
 RenderWorld&              render_world();
 std::shared_ptr<Material> sky_material();

@@ -529,11 +529,7 @@ bool Preferences::move_aside(const std::string& reason) {
 // ---------------------------------------------------------------- the engine's store
 
 Preferences& prefs() {
-    Engine& engine = Engine::current();
-    if (Preferences* store = engine.service<Preferences>()) return *store;
-    log_error("No preferences store was installed at start-up; opening it now");
-    install_preferences(engine);
-    return *engine.service<Preferences>();
+    return Engine::current().require_service<Preferences>(install_preferences);
 }
 
 void install_preferences(Engine& engine) {

@@ -277,8 +277,7 @@ void UiSystem::drag(SceneObject* pressed, const PointerSample& s) {
 // ---------------------------------------------------------------- service
 
 UiSystem& ui(Engine& engine) {
-    if (!engine.service<UiSystem>()) install_ui(engine);
-    return *engine.service<UiSystem>();
+    return engine.require_service<UiSystem>(install_ui);
 }
 
 UiSystem& ui() { return ui(Engine::current()); }

@@ -445,15 +445,27 @@ TEST_F(PreferencesTest, TheEngineStoreFlushesWhenTheAppGoesToTheBackground) {
     EXPECT_FALSE(engine::prefs().has_key("MobileControl"));
 }
 
-TEST_F(PreferencesTest, AnEngineWithoutAStoreGetsOneOnFirstUse) {
+// The store used before install_modules() is a programming error: fatal where asked (and in
+// debug builds), else logged and repaired by opening the store then.
+TEST_F(PreferencesTest, AStoreUsedBeforeItIsInstalledIsAProgrammingError) {
     engine::EngineConfig config;
-    config.data_dir = dir();
-    config.echo_log = false;
+    config.data_dir                 = dir();
+    config.echo_log                 = false;
+    config.fatal_programming_errors = true;
+    EXPECT_DEATH(
+        {
+            engine::Engine bare(config);
+            engine::prefs();
+        },
+        "Programming error: the .*Preferences service is used before it is installed");
+#ifdef NDEBUG
+    config.fatal_programming_errors = false;
     engine::Engine bare(config);
     engine::prefs().set_int("sound", 0);
-    EXPECT_TRUE(bare.log().contains("No preferences store", engine::LogLevel::error));
+    EXPECT_TRUE(bare.log().contains("used before it is installed", engine::LogLevel::error));
     bare.quit();
     EXPECT_EQ(Preferences(dir()).get_int("sound", 1), 0);
+#endif
 }
 
 }  // namespace

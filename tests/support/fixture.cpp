@@ -29,6 +29,7 @@ void EngineTest::start_engine() {
     config.headless = true;
     config.data_dir = data_dir_;
     config.echo_log = false;
+    config.fatal_programming_errors = true;
     if (tweak_) tweak_(config);
     engine_.reset();
     engine_ = std::make_unique<engine::Engine>(config);
