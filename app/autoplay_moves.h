@@ -1,9 +1,10 @@
 #pragma once
 // The autoplay's movements, played through the input as a player would: walking the on-foot body
-// with the rig's keys ("w" forwards, "a"/"d" to turn, "left shift" to run), driving a car with the
-// driving controls' keys ("w" gas, "s" reverse, "a"/"d" to steer, "space" to brake) along a list of
-// points such as the minimap route, and aiming the body at a target to fire the weapon
-// ("left ctrl"). Each movement runs frames until its goal holds or its limit passes.
+// with the rig's keys ("w" forwards, the arrows to turn, "a"/"d" to step aside, "left shift" to
+// run), driving a car with the driving controls' keys ("w" gas, "s" reverse, "a"/"d" to steer,
+// "space" to brake) along a list of points such as the minimap route, and aiming the body at a
+// target to fire the weapon ("left ctrl"). Each movement runs frames until its goal holds or its
+// limit passes.
 #include <functional>
 #include <vector>
 

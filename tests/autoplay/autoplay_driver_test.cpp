@@ -1,11 +1,17 @@
 // The autoplay's frame: milestones, phase time-outs, presses on buttons by name, and the steering
 // sums its movements rest on.
+#include <cmath>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "app/autoplay_driver.h"
 #include "app/autoplay_moves.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/ground_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/platform/input.h"
+#include "kits/character/on_foot_rig.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -132,6 +138,46 @@ TEST(AutoplaySteering, HeadsForTheNextLegNeverBack) {
     for (const Case& c : cases) EXPECT_EQ(app::point_to_head_for(path, c.from, c.lookahead), c.next);
     EXPECT_EQ(app::point_to_head_for({}, {0, 0, 0}, 2), -1);
     EXPECT_EQ(app::point_to_head_for({{4, 0, 4}}, {0, 0, 0}, 2), 0);
+}
+
+// A body on the ground driven by the on-foot rig, facing +z, moved only through the keys.
+class AutoplayOnFootTest : public AutoplayDriverTest {
+protected:
+    AutoplayOnFootTest() {
+        make("ground").add<engine::GroundCollider>();
+        body = &make("Gangster");
+        body->transform.set_position({0, 1, 0});
+        body->add<engine::RigidBody>().constraints = engine::Constraints::freeze_rotation;
+        body->add<engine::CapsuleCollider>();
+        make("jutps").add<kits::character::OnFootRig>().body = body;
+        run_seconds(0.3);
+    }
+    float distance_to(const Vec3& p) const {
+        const Vec3 d = p - body->transform.position();
+        return std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    engine::SceneObject* body = nullptr;
+};
+
+// Goals behind and beside the body: the walker has to turn it round, not only step aside.
+TEST_F(AutoplayOnFootTest, WalksToAGoalInAnyDirection) {
+    for (const Vec3 goal : {Vec3(0, 1, -12), Vec3(-10, 1, 3), Vec3(9, 1, -9)}) {
+        const Vec3 start = body->transform.position();
+        const Vec3 at    = start + goal - Vec3(0, 1, 0);
+        const bool got_there = app::walk_along(
+            driver, *body, [at] { return std::vector<Vec3>{at}; }, [&] { return distance_to(at) < 1.5f; }, 20);
+        EXPECT_TRUE(got_there) << "from (" << start.x << ", " << start.z << ") to (" << at.x << ", " << at.z
+                               << ") ended at (" << body->transform.position().x << ", "
+                               << body->transform.position().z << ")";
+    }
+}
+
+TEST_F(AutoplayOnFootTest, AimingTurnsTheBodyToATargetBehindAndFires) {
+    const Vec3 target(0, 1, -20);
+    for (int i = 0; i < 300 && !engine::input().action_held("fire"); ++i) app::aim_and_fire(driver, *body, target);
+    EXPECT_TRUE(engine::input().action_held("fire"));
+    EXPECT_LT(std::abs(app::turn_to(body->transform.forward(), target - body->transform.position())), 5);
+    driver.release_all_keys();
 }
 
 }  // namespace

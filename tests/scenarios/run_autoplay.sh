@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the headless autoplay on a fresh data folder and checks that it ends with exit 0 after
-# reaching the menu, the city and at least one mission, and that it prints its summary.
+# reaching the menu, the city and at least one mission, that no milestone was skipped (the play
+# runs on the game's own clock, so a skip is a fault, not chance), and that it prints its summary.
 # Usage: run_autoplay.sh STREETLINE
 set -uo pipefail
 streetline=$1
@@ -25,6 +26,11 @@ expect() {  # a milestone line that was reached, not skipped
 expect "menu reached"
 expect "city reached"
 expect "mission [1-5] started"
+if grep -q "(skipped: " "$out"; then
+  echo "skipped milestones:"
+  grep "(skipped: " "$out"
+  status=1
+fi
 grep -q "^summary:" "$out" || { echo "missing summary"; status=1; }
 [ "$status" -eq 0 ] || { echo "--- output"; cat "$out"; }
 exit $status
