@@ -10,11 +10,12 @@
 
 namespace app {
 
-int run_autoplay(engine::Engine& engine) {
+int run_autoplay(engine::Engine& engine, const std::function<void(AutoplayDriver&)>& prepare) {
     AutoplayDriver  driver(engine, std::cout);
+    if (prepare) prepare(driver);
     AutoplaySummary summary;
     summary.watch(driver);
-    engine::log_info("Autoplay: playing a fresh install from launch");
+    engine::log_info(std::string("Autoplay: playing a fresh install from launch") + (driver.has_hands() ? " in the window" : ""));
     engine.load_scene(0);
     play_front_end(driver);
     if (driver.was_reached("city reached")) play_city(driver, [&summary] { return summary.spawned(); });

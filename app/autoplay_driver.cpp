@@ -90,6 +90,7 @@ void AutoplayDriver::reached(const std::string& text) {
     milestones_.push_back({game_time(), text, false});
     out_ << time_stamp(game_time()) << ' ' << text << '\n';
     out_.flush();
+    if (on_milestone_) engine_.guarded("autoplay milestone", [&] { on_milestone_(milestones_.back()); });
 }
 
 void AutoplayDriver::skipped(const std::string& text, const std::string& why) {
@@ -143,6 +144,7 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     };
     // A player waits for an overlay (an ad's backdrop, a loading panel) to go before pressing.
     if (!wait_until(reachable, kOverlayWait) && !target) return false;
+    if (hands_) return press_with_hands(centre);
     if (!top || !is_inside(&top->object(), object)) {
         // Something lies over the button (or it takes no pointer): press it as the console does.
         auto* button = object.get<engine::Button>();
@@ -162,17 +164,28 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     return true;
 }
 
+// A covered button stays unpressed: the window's events reach only what a player could touch.
+bool AutoplayDriver::press_with_hands(const engine::Vec2& at) {
+    hands_->pointer(at, true);
+    step();
+    hands_->pointer(at, false);
+    step();
+    return true;
+}
+
 void AutoplayDriver::hold_key(const std::string& key) {
     if (std::find(held_keys_.begin(), held_keys_.end(), key) != held_keys_.end()) return;
     held_keys_.push_back(key);
-    engine::input(engine_).press_key(key);
+    if (hands_) hands_->key(key, true);
+    else engine::input(engine_).press_key(key);
 }
 
 void AutoplayDriver::release_key(const std::string& key) {
     auto it = std::find(held_keys_.begin(), held_keys_.end(), key);
     if (it == held_keys_.end()) return;
     held_keys_.erase(it);
-    engine::input(engine_).release_key(key);
+    if (hands_) hands_->key(key, false);
+    else engine::input(engine_).release_key(key);
 }
 
 void AutoplayDriver::hold_only(const std::vector<std::string>& keys) {
@@ -183,5 +196,12 @@ void AutoplayDriver::hold_only(const std::vector<std::string>& keys) {
 }
 
 void AutoplayDriver::release_all_keys() { hold_only({}); }
+
+void AutoplayDriver::press_held_keys_again() {
+    for (const std::string& key : held_keys_) {
+        if (hands_) hands_->key(key, true);
+        else engine::input(engine_).press_key(key);
+    }
+}
 
 }  // namespace app

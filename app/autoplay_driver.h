@@ -8,6 +8,7 @@
 // game paused, a full-screen ad up), so a phase that waits on a paused game still ends. Once a
 // phase's time is up every wait returns false at once and the phase winds down.
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,17 @@
 #include "engine/core/scene_object.h"
 
 namespace app {
+
+// The player's hands as the autoplay uses them. Without any, the driver presses through the
+// input service; the windowed autoplay gives hands that post window events instead, which reach
+// the game through the window as a player's would.
+class AutoplayHands {
+public:
+    virtual ~AutoplayHands() = default;
+    // A press (down) or release of the primary button at a screen point of the user interface.
+    virtual void pointer(const engine::Vec2& at, bool down) = 0;
+    virtual void key(const std::string& name, bool down)    = 0;
+};
 
 class AutoplayDriver {
 public:
@@ -37,11 +49,18 @@ private:
     double                             phase_start_real_ = 0;
     double                             phase_timeout_    = 0;
     std::vector<std::string>           held_keys_;
+    std::unique_ptr<AutoplayHands>     hands_;
+    std::function<void(const Milestone&)> on_milestone_;
 
 public:
     AutoplayDriver(engine::Engine& engine, std::ostream& out);
 
     engine::Engine& engine() { return engine_; }
+    // Presses from now on go through these hands (null: the input service).
+    void use_hands(std::unique_ptr<AutoplayHands> hands) { hands_ = std::move(hands); }
+    bool has_hands() const { return hands_ != nullptr; }
+    // Called with each milestone as it is recorded (the windowed autoplay's pictures).
+    void on_milestone(std::function<void(const Milestone&)> call) { on_milestone_ = std::move(call); }
     double          game_time() const { return engine_.time().time(); }
 
     // --- frames
@@ -83,6 +102,11 @@ public:
     void release_key(const std::string& key);
     void hold_only(const std::vector<std::string>& keys);  // releases every other held key
     void release_all_keys();
+    // Presses once more every key held now (after a hold of the window let them go).
+    void press_held_keys_again();
+
+private:
+    bool press_with_hands(const engine::Vec2& at);
 };
 
 }  // namespace app

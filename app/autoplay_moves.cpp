@@ -28,9 +28,10 @@ engine::Vec3 flat(engine::Vec3 v) {
     return v;
 }
 
-std::vector<std::string> turn_keys(float turn, float dead_zone) {
-    if (turn > dead_zone) return {"d"};
-    if (turn < -dead_zone) return {"a"};
+// The car steers with A and D; on foot those step aside and the arrow keys turn.
+std::vector<std::string> turn_keys(float turn, float dead_zone, bool on_foot) {
+    if (turn > dead_zone) return {on_foot ? "right" : "d"};
+    if (turn < -dead_zone) return {on_foot ? "left" : "a"};
     return {};
 }
 
@@ -110,7 +111,7 @@ bool walk_along(AutoplayDriver& d, engine::SceneObject& body, const Goal& goal, 
                 backing_until = d.game_time() + kBackOffSeconds;  // jump and sidestep out of a snag
                 watch.reset(at, d.game_time());
             }
-            std::vector<std::string> keys = turn_keys(turn, kTurnDeadZone);
+            std::vector<std::string> keys = turn_keys(turn, kTurnDeadZone, true);
             if (d.game_time() < backing_until) keys = {"space", "d", "w"};
             else if (std::abs(turn) < kWalkCone) keys.push_back("w");
             if (glm::length(flat(path.back() - at)) > kRunDistance) keys.push_back("left shift");
@@ -152,7 +153,7 @@ bool drive_along(AutoplayDriver& d, engine::SceneObject& car, const Goal& goal, 
                 return false;
             }
             const float wanted = std::abs(turn) > 35 ? kCornerSpeed : kCruiseSpeed;
-            std::vector<std::string> keys = turn_keys(turn, kSteerDeadZone);
+            std::vector<std::string> keys = turn_keys(turn, kSteerDeadZone, false);
             if (speed < wanted) keys.push_back("w");
             else if (speed > wanted + 3) keys.push_back("space");
             d.hold_only(keys);
@@ -167,7 +168,7 @@ bool drive_along(AutoplayDriver& d, engine::SceneObject& car, const Goal& goal, 
 
 void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target) {
     const float turn = turn_to(body.transform.forward(), target - body.transform.position());
-    std::vector<std::string> keys = turn_keys(turn, kAimTolerance);
+    std::vector<std::string> keys = turn_keys(turn, kAimTolerance, true);
     if (keys.empty()) keys.push_back("left ctrl");
     d.hold_only(keys);
     d.step();

@@ -1,5 +1,8 @@
 // streetline: windowed play, the headless autoplay and the scenario console.
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "app/console_scene.h"
 #include "app/console_sdk.h"
 #include "app/options.h"
+#include "app/window_hands.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/window.h"
@@ -50,6 +54,7 @@ std::string headless_fallback(const app::Options& options) {
 void report_launch(const app::Options& options, const std::string& fallback, bool windowed) {
     if (!fallback.empty()) engine::log_info(fallback);
     if (options.screenshot && !windowed) engine::log_warning("--screenshot needs the window; ignored in a headless run");
+    if (options.shots && !windowed) engine::log_warning("--shots needs the window; ignored in a headless run");
 }
 
 // Opens the window on a windowed engine with the ad SDK's screens over it; a scripted or
@@ -85,6 +90,29 @@ int run_script(engine::Engine& engine, const std::string& script) {
     app::LineResult end = console.run_script(*in);
     (void)end;  // quit and running out of lines end the same way; kill never returns
     return 0;
+}
+
+// The windowed autoplay plays through window events, and with --shots saves a picture of the
+// window at each milestone ("03-city reached.png").
+void fit_window_autoplay(app::AutoplayDriver& driver, engine::Engine& engine, const app::Options& options) {
+    engine::Window* window = engine::window(engine);
+    if (!window) return;
+    driver.use_hands(std::make_unique<app::WindowHands>(*window));
+    if (!options.shots) return;
+    std::error_code error;
+    std::filesystem::create_directories(*options.shots, error);
+    if (error) {
+        engine::log_error("Cannot make the folder for the autoplay's pictures " + options.shots->string() + ": " + error.message());
+        return;
+    }
+    driver.on_milestone([window, dir = *options.shots, count = 0](const app::AutoplayDriver::Milestone& m) mutable {
+        std::string name;
+        for (char c : m.text) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d-", ++count);
+        if (!window->save_screenshot(dir / (number + name + ".png")))
+            engine::log_warning("Autoplay: the picture of '" + m.text + "' could not be saved");
+    });
 }
 
 }  // namespace
@@ -132,6 +160,8 @@ int main(int argc, char** argv) {
     else if (windowed && !options.autoplay) {
         engine.load_scene(0);
         code = engine::window(engine)->run();
+    } else if (windowed) {
+        code = app::run_autoplay(engine, [&](app::AutoplayDriver& driver) { fit_window_autoplay(driver, engine, options); });
     } else code = app::run_autoplay(engine);
     if (windowed && options.screenshot) engine::window(engine)->save_screenshot(*options.screenshot);
     engine.quit();  // a normal quit flushes the store; no-op when the game already quit

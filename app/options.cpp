@@ -73,6 +73,11 @@ const std::map<std::string, ValueFlag, std::less<>>& value_flags() {
              o.screenshot = v;
              return {};
          }},
+        {"--shots", [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--shots needs a folder";
+             o.shots = v;
+             return {};
+         }},
     };
     return flags;
 }
@@ -118,7 +123,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
 std::string usage_text() {
     return "usage: streetline [flags]\n"
            "  --headless            run without a window\n"
-           "  --autoplay            play the headless autoplay and quit\n"
+           "  --autoplay            play the autoplay and quit (in the window when there is a display)\n"
            "  --script FILE         run a scenario script (- reads standard input)\n"
            "  --data-dir DIR        keep the store and the log in DIR\n"
            "  --device-ram MB       report MB of device memory to the game\n"
@@ -127,6 +132,7 @@ std::string usage_text() {
            "  --ads-debug           write the ad and analytics status lines to the log\n"
            "  --ads-test-mode on|off  use the ad network's test units, or not\n"
            "  --screenshot FILE     save a picture of the window (windowed only)\n"
+           "  --shots DIR           save a picture at each milestone of the windowed autoplay\n"
            "  --help                show this text\n";
 }
 

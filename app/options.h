@@ -18,6 +18,7 @@ struct Options {
     bool                  ads_debug     = false;  // --ads-debug
     std::optional<bool>   ads_test_mode;          // --ads-test-mode on|off; unset: the scene's own setting
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
+    std::optional<std::filesystem::path> shots;       // --shots DIR: the windowed autoplay's milestone pictures
     bool                  help          = false;  // --help
 };
 

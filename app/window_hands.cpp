@@ -1,0 +1,43 @@
+#include "app/window_hands.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+void WindowHands::pointer(const engine::Vec2& at, bool down) {
+    const int x = int(std::lround(at.x));
+    const int y = window_.height() - 1 - int(std::lround(at.y));
+    SDL_Event move{};
+    move.type       = SDL_MOUSEMOTION;
+    move.motion.x   = x;
+    move.motion.y   = y;
+    SDL_PushEvent(&move);
+    SDL_Event press{};
+    press.type          = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state  = down ? SDL_PRESSED : SDL_RELEASED;
+    press.button.clicks = 1;
+    press.button.x      = x;
+    press.button.y      = y;
+    SDL_PushEvent(&press);
+}
+
+void WindowHands::key(const std::string& name, bool down) {
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN) {
+        engine::log_warning("Autoplay: no window key is called '" + name + "'");
+        return;
+    }
+    SDL_Event e{};
+    e.type             = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state        = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym   = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&e);
+}
+
+}  // namespace app
