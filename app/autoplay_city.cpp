@@ -256,6 +256,15 @@ bool fight(AutoplayDriver& d, int mission) {
         });
 }
 
+// The mission's start marker stands within sight of the player (on foot or in the car).
+bool start_in_view(int mission) {
+    constexpr float kSight = 60;
+    gameplay* g = city();
+    if (!g || std::size_t(mission) >= g->mission_tag.size() || !shown(g->mission_tag[std::size_t(mission)])) return false;
+    engine::SceneObject* player = driven_car() ? driven_car() : on_foot_body();
+    return player && glm::length(g->mission_tag[std::size_t(mission)]->transform.position() - player->transform.position()) < kSight;
+}
+
 // Gets to a mission's start: in the car while one is driven (a car in the start zone gets the
 // instruction to step out; on foot the zone offers the mission), else on foot along the route.
 bool travel_to_start(AutoplayDriver& d, int mission) {
@@ -283,13 +292,14 @@ void play_mission(AutoplayDriver& d, int mission) {
         d.skipped(name + " started", "the city has no such mission");
         return;
     }
-    // The offer: the periodic panel's mission button sets the route to the start.
-    if (!d.wait_for_object("mission_des_panel", kOfferWait) ||
-        !d.click("mission_des_btn_minimap[" + std::to_string(mission) + "]", 2)) {
+    // A start in sight is walked or driven to straight away, as a player would; a far one waits
+    // for the periodic offer panel, whose mission button sets the route to the start.
+    if (start_in_view(mission)) d.reached(name + " start in view");
+    else if (!d.wait_for_object("mission_des_panel", kOfferWait) ||
+             !d.click("mission_des_btn_minimap[" + std::to_string(mission) + "]", 2)) {
         d.skipped(name + " offered", "the mission offer did not show");
         return;
-    }
-    d.reached(name + " offered");
+    } else d.reached(name + " offered");
     if (!travel_to_start(d, mission)) {
         d.skipped(name + " started", "the route did not reach the mission's start");
         return;
@@ -377,6 +387,7 @@ void play_city(AutoplayDriver& driver, const std::function<int()>& pedestrians_s
     driver.run_phase("welcome", kWelcomeTimeout, [&] { play_welcome(driver); });
     driver.run_phase("boarding", kBoardingTimeout, [&] { play_boarding(driver); });
     driver.run_phase("mission 1", kMissionTimeout, [&] { play_mission(driver, 0); });
+    if (driver.has_hands()) return;  // the windowed play ends with mission 1: drawing is slow
     driver.run_phase("takeover", kTakeoverTimeout, [&] { play_takeover(driver); });
     driver.run_phase("pedestrians", 15, [&] { note_pedestrians(driver, pedestrians_spawned); });
     for (int mission = 1; mission < 5; ++mission)

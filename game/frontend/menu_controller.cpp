@@ -9,7 +9,7 @@
 #include "game/frontend/player_selection_controller.h"
 #include "game/shell/facade_requests.h"
 #include "game/shell/object_switch.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/scene_table.h"
 #include "kits/vehicle/driving_controls.h"
 

@@ -8,7 +8,7 @@
 #include "game/frontend/garage_camera_orbit.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/player_selection_controller.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "kits/vehicle/driving_controls.h"
 #include "tests/game_shell/shell_fixture.h"
 

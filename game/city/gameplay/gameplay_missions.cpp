@@ -7,7 +7,7 @@
 #include "engine/store/preferences.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/scene_switches.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/facade_requests.h"
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
