@@ -15,6 +15,7 @@
 #include "game/city/life/population_manager.h"
 #include "kits/ads_sdk/network.h"
 #include "kits/character/health.h"
+#include "kits/character/weapon.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/car_controller.h"
 
@@ -232,7 +233,8 @@ engine::SceneObject* nearest_living_enemy(int mission, const engine::SceneObject
 
 // Fights until the mission's passed panel shows: walks to the nearest living enemy, aims, fires.
 bool fight(AutoplayDriver& d, int mission) {
-    const auto passed = [] { return shown(city()->mission_passed); };
+    const auto passed  = [] { return shown(city()->mission_passed); };
+    bool       touched = false;
     return d.wait_until(
         [&] {
             if (passed()) return true;
@@ -249,6 +251,17 @@ bool fight(AutoplayDriver& d, int mission) {
                     return passed() || !target || !shown(target) ||
                            glm::length(target->transform.position() - body->transform.position()) < kFightRange * 0.8f;
                 }, 5);
+                return false;
+            }
+            // The first shots come from the on-screen fire button under a finger, as on a phone.
+            if (!touched && shown(city()->Gangster) && d.active_object("fire_button")) {
+                touched = true;
+                d.release_all_keys();
+                auto* gun          = body->find_child("weapon") ? body->find_child("weapon")->get<kits::character::Weapon>() : nullptr;
+                const int shots_before = gun ? gun->shots_fired() : 0;
+                if (d.hold_touch("fire_button", 0.6) && gun && gun->shots_fired() > shots_before)
+                    d.reached("fired with the on-screen button");
+                else d.skipped("fired with the on-screen button", "a touch on it fired no shot");
                 return false;
             }
             aim_and_fire(d, *body, foe->transform.position());

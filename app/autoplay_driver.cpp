@@ -164,6 +164,26 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     return true;
 }
 
+bool AutoplayDriver::hold_touch(std::string_view name, double seconds, double limit) {
+    engine::SceneObject* object = wait_for_object(name, limit);
+    auto*                rect   = object ? object->get<engine::UiRect>() : nullptr;
+    if (!rect) {
+        engine::log_warning("Autoplay: '" + std::string(name) + "' did not show to be touched");
+        return false;
+    }
+    const engine::UiBox box    = rect->screen_box();
+    const engine::Vec2  centre = box.min + box.size * 0.5f;
+    constexpr int       kFinger = 1;
+    if (hands_) hands_->touch(kFinger, centre, true);
+    else engine::input(engine_).begin_touch(kFinger, centre);
+    step();
+    wait(seconds);
+    if (hands_) hands_->touch(kFinger, centre, false);
+    else engine::input(engine_).end_touch(kFinger);
+    step();
+    return true;
+}
+
 // A covered button stays unpressed: the window's events reach only what a player could touch.
 bool AutoplayDriver::press_with_hands(const engine::Vec2& at) {
     hands_->pointer(at, true);

@@ -29,6 +29,8 @@ public:
     // A press (down) or release of the primary button at a screen point of the user interface.
     virtual void pointer(const engine::Vec2& at, bool down) = 0;
     virtual void key(const std::string& name, bool down)    = 0;
+    // A finger put down on (or lifted from) a screen point, as on a phone.
+    virtual void touch(int finger, const engine::Vec2& at, bool down) = 0;
 };
 
 class AutoplayDriver {
@@ -97,6 +99,9 @@ public:
     // at the centre of its screen rect. False (with a warning) when it never shows or has no rect.
     bool click(std::string_view name, double limit = 10);
     bool click_object(engine::SceneObject& object);
+    // Waits for the named object to show, then holds a finger on the centre of its screen rect
+    // for that long. False when it never shows or has no rect.
+    bool hold_touch(std::string_view name, double seconds, double limit = 2);
     // Keys held from now until released; holding a held key or releasing a free one is harmless.
     void hold_key(const std::string& key);
     void release_key(const std::string& key);

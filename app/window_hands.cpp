@@ -26,6 +26,17 @@ void WindowHands::pointer(const engine::Vec2& at, bool down) {
     SDL_PushEvent(&press);
 }
 
+void WindowHands::touch(int finger, const engine::Vec2& at, bool down) {
+    SDL_Event e{};
+    e.type             = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId  = 1;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x        = window_.width() > 0 ? at.x / float(window_.width()) : 0;
+    e.tfinger.y        = window_.height() > 0 ? 1 - at.y / float(window_.height()) : 0;
+    e.tfinger.pressure = down ? 1 : 0;
+    SDL_PushEvent(&e);
+}
+
 void WindowHands::key(const std::string& name, bool down) {
     const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
     if (code == SDLK_UNKNOWN) {

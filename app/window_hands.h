@@ -1,6 +1,6 @@
 #pragma once
-// The windowed autoplay's hands: presses and keys posted as SDL window events (mouse motion and
-// buttons, key down and up with the key's SDL code), read by the window on its next frame like a
+// The windowed autoplay's hands: presses, keys and touches posted as SDL window events (mouse
+// motion and buttons, key down and up with the key's SDL code, fingers down and up), read by the window on its next frame like a
 // player's own. Screen points of the user interface (y up from the bottom) become window pixels.
 #include <string>
 
@@ -15,6 +15,7 @@ public:
 
     void pointer(const engine::Vec2& at, bool down) override;
     void key(const std::string& name, bool down) override;
+    void touch(int finger, const engine::Vec2& at, bool down) override;
 
 private:
     engine::Window& window_;

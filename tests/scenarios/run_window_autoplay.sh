@@ -31,6 +31,7 @@ expect() {  # a milestone line that was reached, not skipped, with its picture
 expect "menu reached"
 expect "city reached"
 expect "mission 1 started"
+expect "fired with the on-screen button"
 expect "mission 1 passed"
 grep -q "^summary:" "$out" || { echo "missing summary"; status=1; }
 [ "$status" -eq 0 ] || { echo "--- output"; cat "$out"; }
