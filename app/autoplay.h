@@ -1,6 +1,6 @@
 #pragma once
 // The autoplay: a scripted player that plays the game from a fresh install, headless or, given
-// window hands, in the window through its events.
+// window hands (AutoplayRun::prepare), in the window through its events.
 #include <functional>
 
 #include "app/autoplay_driver.h"
@@ -8,8 +8,13 @@
 
 namespace app {
 
-// Plays from the boot scene and returns the process exit code; `prepare` (if any) fits the
-// driver out first (its hands, a milestone picture taker).
-int run_autoplay(engine::Engine& engine, const std::function<void(AutoplayDriver&)>& prepare = {});
+struct AutoplayRun {
+    bool                                     check_layout = false;  // fail on a layout problem
+    std::function<void(AutoplayDriver&)>     prepare;               // hands, more observers (the gallery)
+};
+
+// Plays from the boot scene and returns the process exit code: 0, or 1 when the layout check
+// is on and found problems.
+int run_autoplay(engine::Engine& engine, const AutoplayRun& run = {});
 
 }  // namespace app

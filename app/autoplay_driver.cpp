@@ -22,6 +22,7 @@ bool is_inside(const engine::SceneObject* inner, const engine::SceneObject& oute
 }
 
 constexpr double kOverlayWait = 5;  // seconds a covered button is given to come free
+constexpr double kAdWait      = 30; // seconds a full-screen ad over the window is given to close
 
 std::string time_stamp(double seconds) {
     char text[32];
@@ -31,12 +32,37 @@ std::string time_stamp(double seconds) {
 
 }  // namespace
 
+// A point where a press reaches the object as the user interface lays it out now (its rect box
+// may leave out a fit to the screen's free area): the rect's centre when that works, else the
+// middle of the points on a coarse grid that do.
+engine::UiBox AutoplayDriver::drawn_box(const engine::SceneObject& object, const engine::UiBox& rect_box) const {
+    const engine::UiSystem& ui      = engine::ui(engine_);
+    const auto              reaches = [&](const engine::Vec2& p) {
+        const engine::Graphic* top = ui.target_at(p);
+        return top && is_inside(&top->object(), object);
+    };
+    const engine::Vec2 centre = rect_box.min + rect_box.size * 0.5f;
+    if (reaches(centre)) return rect_box;
+    constexpr float kStep = 8;
+    engine::Vec2    sum{0, 0};
+    int             hits = 0;
+    const engine::Vec2 screen = ui.screen_size();
+    for (float y = kStep / 2; y < screen.y; y += kStep)
+        for (float x = kStep / 2; x < screen.x; x += kStep)
+            if (reaches({x, y})) {
+                sum += engine::Vec2(x, y);
+                ++hits;
+            }
+    if (hits == 0) return rect_box;
+    return {sum / float(hits), {0, 0}};
+}
+
 AutoplayDriver::AutoplayDriver(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
 // --- frames
 
 void AutoplayDriver::step() {
-    engine_.run_frame();
+    if (!hands_ || !hands_->hold_step()) engine_.run_frame();
     for (auto& observer : observers_) engine_.guarded("autoplay observer", observer);
 }
 
@@ -90,7 +116,9 @@ void AutoplayDriver::reached(const std::string& text) {
     milestones_.push_back({game_time(), text, false});
     out_ << time_stamp(game_time()) << ' ' << text << '\n';
     out_.flush();
-    if (on_milestone_) engine_.guarded("autoplay milestone", [&] { on_milestone_(milestones_.back()); });
+    const Milestone reached_now = milestones_.back();
+    for (auto& observer : milestone_observers_)
+        engine_.guarded("autoplay milestone observer", [&] { observer(reached_now); });
 }
 
 void AutoplayDriver::skipped(const std::string& text, const std::string& why) {
@@ -134,7 +162,7 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
         engine::log_warning("Autoplay: '" + object.name + "' has no screen rect to press");
         return false;
     }
-    const engine::UiBox box    = rect->screen_box();
+    const engine::UiBox box    = drawn_box(object, rect->screen_box());
     const engine::Vec2  centre = box.min + box.size * 0.5f;
     engine::Ref<engine::SceneObject> target(object);
     engine::Graphic*                 top = nullptr;
@@ -171,7 +199,7 @@ bool AutoplayDriver::hold_touch(std::string_view name, double seconds, double li
         engine::log_warning("Autoplay: '" + std::string(name) + "' did not show to be touched");
         return false;
     }
-    const engine::UiBox box    = rect->screen_box();
+    const engine::UiBox box    = drawn_box(*object, rect->screen_box());
     const engine::Vec2  centre = box.min + box.size * 0.5f;
     constexpr int       kFinger = 1;
     if (hands_) hands_->touch(kFinger, centre, true);
@@ -186,6 +214,11 @@ bool AutoplayDriver::hold_touch(std::string_view name, double seconds, double li
 
 // A covered button stays unpressed: the window's events reach only what a player could touch.
 bool AutoplayDriver::press_with_hands(const engine::Vec2& at) {
+    if (!wait_until([&] { return !hands_->covered(); }, kAdWait)) return false;
+    // Hover first: what lies under the pointer (a window overlay or the game) is known by then.
+    hands_->move(at);
+    step();
+    step();
     hands_->pointer(at, true);
     step();
     hands_->pointer(at, false);

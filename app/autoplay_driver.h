@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
 
 namespace app {
 
@@ -28,9 +29,15 @@ public:
     virtual ~AutoplayHands() = default;
     // A press (down) or release of the primary button at a screen point of the user interface.
     virtual void pointer(const engine::Vec2& at, bool down) = 0;
+    // The pointer moved there with no button change (hovering first, as a hand does).
+    virtual void move(const engine::Vec2& at) = 0;
     virtual void key(const std::string& name, bool down)    = 0;
     // A finger put down on (or lifted from) a screen point, as on a phone.
     virtual void touch(int finger, const engine::Vec2& at, bool down) = 0;
+    // Something over the game takes the presses now (a full-screen ad in the window).
+    virtual bool covered() const { return false; }
+    // While something holds the game, passes one held frame instead of a game frame (true).
+    virtual bool hold_step() { return false; }
 };
 
 class AutoplayDriver {
@@ -46,13 +53,13 @@ private:
     std::ostream&                      out_;
     std::vector<Milestone>             milestones_;
     std::vector<std::function<void()>> observers_;     // run after every frame
+    std::vector<std::function<void(const Milestone&)>> milestone_observers_;  // run at every milestone reached
     std::string                        phase_;         // the running phase's name
     double                             phase_start_game_ = 0;
     double                             phase_start_real_ = 0;
     double                             phase_timeout_    = 0;
     std::vector<std::string>           held_keys_;
     std::unique_ptr<AutoplayHands>     hands_;
-    std::function<void(const Milestone&)> on_milestone_;
 
 public:
     AutoplayDriver(engine::Engine& engine, std::ostream& out);
@@ -61,14 +68,17 @@ public:
     // Presses from now on go through these hands (null: the input service).
     void use_hands(std::unique_ptr<AutoplayHands> hands) { hands_ = std::move(hands); }
     bool has_hands() const { return hands_ != nullptr; }
-    // Called with each milestone as it is recorded (the windowed autoplay's pictures).
-    void on_milestone(std::function<void(const Milestone&)> call) { on_milestone_ = std::move(call); }
+
     double          game_time() const { return engine_.time().time(); }
 
     // --- frames
     // One frame, then the observers.
     void step();
     void add_observer(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+    // Runs after every milestone reached (not skipped), with the screen as it stands then.
+    void add_milestone_observer(std::function<void(const Milestone&)> observer) {
+        milestone_observers_.push_back(std::move(observer));
+    }
     // Runs frames until `done` holds (true), the phase's time is up, `limit` seconds have passed
     // or the game quit (false).
     bool wait_until(const std::function<bool()>& done, double limit = 1e9);
@@ -111,7 +121,8 @@ public:
     void press_held_keys_again();
 
 private:
-    bool press_with_hands(const engine::Vec2& at);
+    bool          press_with_hands(const engine::Vec2& at);
+    engine::UiBox drawn_box(const engine::SceneObject& object, const engine::UiBox& rect_box) const;
 };
 
 }  // namespace app

@@ -8,6 +8,14 @@
 
 namespace app {
 
+void WindowHands::move(const engine::Vec2& at) {
+    SDL_Event move{};
+    move.type     = SDL_MOUSEMOTION;
+    move.motion.x = int(std::lround(at.x));
+    move.motion.y = window_.height() - 1 - int(std::lround(at.y));
+    SDL_PushEvent(&move);
+}
+
 void WindowHands::pointer(const engine::Vec2& at, bool down) {
     const int x = int(std::lround(at.x));
     const int y = window_.height() - 1 - int(std::lround(at.y));
@@ -35,6 +43,14 @@ void WindowHands::touch(int finger, const engine::Vec2& at, bool down) {
     e.tfinger.y        = window_.height() > 0 ? 1 - at.y / float(window_.height()) : 0;
     e.tfinger.pressure = down ? 1 : 0;
     SDL_PushEvent(&e);
+}
+
+bool WindowHands::hold_step() {
+    if (!window_.holding()) return false;
+    constexpr double kHeldFrame = 1.0 / 30;
+    SDL_Delay(Uint32(kHeldFrame * 1000));
+    window_.hold_frame(kHeldFrame);
+    return true;
 }
 
 void WindowHands::key(const std::string& name, bool down) {

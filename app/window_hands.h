@@ -14,8 +14,12 @@ public:
     explicit WindowHands(engine::Window& window) : window_(window) {}
 
     void pointer(const engine::Vec2& at, bool down) override;
+    void move(const engine::Vec2& at) override;
     void key(const std::string& name, bool down) override;
     void touch(int finger, const engine::Vec2& at, bool down) override;
+    bool covered() const override { return window_.holding(); }
+    // A held window (a full-screen ad up) passes real time to its overlay, as its own loop does.
+    bool hold_step() override;
 
 private:
     engine::Window& window_;

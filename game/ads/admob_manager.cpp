@@ -10,6 +10,7 @@
 
 #include "engine/core/app_statics.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "kits/ads_sdk/consent_information.h"
 #include "kits/ads_sdk/mobile_ads.h"
@@ -237,6 +238,9 @@ void AdmobManager::InitializeRealAppOpenAdId() {
     _AppOpenAdId = trimmed(_AppOpenAdUnit.ANDROID);
 }
 
+// A bound far beyond any real list of identifiers, so a device or a huge file is refused.
+static constexpr std::size_t kMaxAdUnitsBytes = 1024 * 1024;
+
 // The settings file holds one list of identifiers per format and one app-open identifier:
 //   {"banner": [...], "interstitial": [...], "rewarded": [...], "rewarded_interstitial": [...],
 //    "app_open": "..."}
@@ -247,13 +251,18 @@ void AdmobManager::read_ad_unit_settings() {
     const auto& folder = engine().config().data_dir;
     const auto  path   = folder / kAdUnitsFile;
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    if (folder.empty() || std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
         engine::log_error(std::string("AdmobManager: test mode is off but the ad-unit settings file '") +
                           kAdUnitsFile + "' is missing from the data folder; using the test ad units");
         return;
     }
-    std::ifstream in(path);
-    auto file = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    auto        text = engine::read_regular_file(path, kMaxAdUnitsBytes, error);
+    if (!text) {
+        engine::log_error("AdmobManager: the ad-unit settings cannot be read (" + error + "); using the test ad units");
+        return;
+    }
+    auto file = nlohmann::json::parse(*text, nullptr, false);
     if (file.is_discarded() || !file.is_object()) {
         engine::log_error(std::string("AdmobManager: '") + kAdUnitsFile +
                           "' is not a JSON object; using the test ad units");

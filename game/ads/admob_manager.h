@@ -213,6 +213,7 @@ private:
     void OnBannerAdLoaded(int index);
     void OnBannerAdLoadFailed(const kits::ads_sdk::AdError& error, int index);
     bool banner_slot_valid(int index) const;
+    void view_out_of_sight(int index);  // hides the slot's view, flags untouched
 
     // --- full-screen steps: one path for the three slot formats, each described by a
     // FullScreenFormat (full_screen_formats.h)

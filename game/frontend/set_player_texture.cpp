@@ -41,6 +41,14 @@ void Set_player_texture::InitializeSavedTextures() {
 
 void Set_player_texture::SetCurrentCarIndex(int index) { currentCarIndex = index; }
 
+void Set_player_texture::show_next_model() {
+    if (const auto shown = frontend::show_next_model(activeplayer)) {
+        currentCarIndex = *shown;
+        return;
+    }
+    engine::log_error("Set_player_texture: no character model to show; set activeplayer in the scene");
+}
+
 void Set_player_texture::apply_to_both_materials(const CarTextureData& model,
                                                  const std::shared_ptr<engine::Texture>& texture) {
     if (static_cast<int>(model.carMaterial.size()) < kSkinMaterials) {

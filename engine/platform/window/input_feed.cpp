@@ -80,14 +80,18 @@ void InputFeed::handle(const SDL_Event& e, bool pointer_taken, bool keys_taken) 
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) break;
             const std::string name = key_name(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             if (down && ui(engine_).focused_input()) {
-                // Editing keys go to the focused text input rather than to the game.
+                // Editing keys go to the focused text input rather than to the game; a held
+                // backspace keeps erasing, as in any text field.
                 if (name == "backspace") return ui(engine_).erase_back();
-                if (name == "return" || name == "keypad enter") return ui(engine_).submit();
+                if (name == "return" || name == "keypad enter") {
+                    if (!e.key.repeat) ui(engine_).submit();
+                    return;
+                }
             }
+            if (e.key.repeat) break;
             if (keys_taken && down) break;
             key(name, down);
             break;

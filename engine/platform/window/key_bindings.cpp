@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 
@@ -111,27 +112,28 @@ std::string KeyBindings::to_json() const {
     doc["aliases"]    = aliases;
     doc["controller"] = controller;
     doc["actions"]    = actions;
-    return doc.dump(2) + "\n";
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 KeyBindings KeyBindings::load_or_create(const std::filesystem::path& data_dir) {
     const std::filesystem::path path = data_dir / kFileName;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        KeyBindings b = defaults();
-        std::ofstream out(path);
-        if (out) out << b.to_json();
-        if (!out) log_warning("Key bindings could not be written to " + path.string() + "; using the default keys");
+    std::string     error;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        KeyBindings   b = defaults();
+        std::ofstream out;
+        if (engine::open_for_writing(out, path, std::ios::trunc, error)) out << b.to_json();
+        if (!out || !out.is_open())
+            log_warning("Key bindings could not be written to " + path.string() + " (" + error + "); using the default keys");
         return b;
     }
-    std::ifstream in(path);
-    if (!in) {
-        log_error("Key bindings in " + path.string() + " cannot be read; using the default keys");
+    // Only a regular file of a sensible size: a FIFO would hang the window, a device never ends.
+    std::optional<std::string> text = read_regular_file(path, kMaxFileBytes, error);
+    if (!text) {
+        log_error("Key bindings cannot be read (" + error + "); using the default keys");
         return defaults();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path.string());
+    return parse(*text, path.string());
 }
 
 void KeyBindings::apply_axes(Input& input) const {

@@ -5,7 +5,10 @@
 //   "controller": game-controller button name (SDL's names: "a", "b", "start", ...) -> key name
 //   "actions":    action name ("fire", "enter_exit", "horn", "repair", "fly", "map", ...) -> [key names]
 // A missing file is written with the defaults; a file that cannot be read or parsed, or an entry
-// of the wrong shape, is reported in the log and the defaults stand in for what is unusable.
+// of the wrong shape, is reported in the log and the defaults stand in for what is unusable. The
+// file is never read or written through a symbolic link, and only as a regular file of at most
+// kMaxFileBytes.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,7 +25,8 @@ struct AxisBinding {
 
 class KeyBindings {
 public:
-    static constexpr const char* kFileName = "key_bindings.json";
+    static constexpr const char* kFileName     = "key_bindings.json";
+    static constexpr std::size_t kMaxFileBytes = 256 * 1024;  // far beyond any real set of bindings
 
     std::map<std::string, AxisBinding>              axes;
     std::map<std::string, std::vector<std::string>> aliases;
