@@ -39,7 +39,7 @@ int run_autoplay(engine::Engine& engine, const AutoplayRun& run) {
     AutoplayLayout layout;
     if (run.check_layout) layout.watch(driver);
     if (!run.stop_after.empty()) stop_after(driver, run.stop_after);
-    engine::log_info("Autoplay: playing a fresh install from launch");
+    engine::log_info(std::string("Autoplay: playing a fresh install from launch") + (driver.has_hands() ? " in the window" : ""));
     engine.load_scene(0);
     play_front_end(driver);
     if (driver.was_reached("city reached")) play_city(driver, [&summary] { return summary.spawned(); });

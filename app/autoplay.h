@@ -1,5 +1,6 @@
 #pragma once
-// The headless autoplay: a scripted player that plays the game without a window.
+// The autoplay: a scripted player that plays the game from a fresh install, headless or, given
+// window hands (AutoplayRun::prepare), in the window through its events.
 #include <functional>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace app {
 
 struct AutoplayRun {
     bool                                     check_layout = false;  // fail on a layout problem
-    std::function<void(AutoplayDriver&)>     prepare;               // more observers (the gallery)
+    std::function<void(AutoplayDriver&)>     prepare;               // hands, more observers (the gallery)
     std::string                              stop_after;            // a milestone; the game quits a frame later
 };
 

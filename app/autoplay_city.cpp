@@ -15,6 +15,7 @@
 #include "game/city/life/population_manager.h"
 #include "kits/ads_sdk/network.h"
 #include "kits/character/health.h"
+#include "kits/character/weapon.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/car_controller.h"
 
@@ -231,7 +232,8 @@ engine::SceneObject* nearest_living_enemy(int mission, const engine::SceneObject
 
 // Fights until the mission's passed panel shows: walks to the nearest living enemy, aims, fires.
 bool fight(AutoplayDriver& d, int mission) {
-    const auto passed = [] { return shown(city()->mission_passed); };
+    const auto passed  = [] { return shown(city()->mission_passed); };
+    bool       touched = false;
     return d.wait_until(
         [&] {
             if (passed()) return true;
@@ -250,9 +252,29 @@ bool fight(AutoplayDriver& d, int mission) {
                 }, 5);
                 return false;
             }
+            // The first shots come from the on-screen fire button under a finger, as on a phone.
+            if (!touched && shown(city()->Gangster) && d.active_object("fire_button")) {
+                touched = true;
+                d.release_all_keys();
+                auto* gun          = body->find_child("weapon") ? body->find_child("weapon")->get<kits::character::Weapon>() : nullptr;
+                const int shots_before = gun ? gun->shots_fired() : 0;
+                if (d.hold_touch("fire_button", 0.6) && gun && gun->shots_fired() > shots_before)
+                    d.reached("fired with the on-screen button");
+                else d.skipped("fired with the on-screen button", "a touch on it fired no shot");
+                return false;
+            }
             aim_and_fire(d, *body, foe->transform.position());
             return false;
         });
+}
+
+// The mission's start marker stands within sight of the player (on foot or in the car).
+bool start_in_view(int mission) {
+    constexpr float kSight = 60;
+    gameplay* g = city();
+    if (!g || std::size_t(mission) >= g->mission_tag.size() || !shown(g->mission_tag[std::size_t(mission)])) return false;
+    engine::SceneObject* player = driven_car() ? driven_car() : on_foot_body();
+    return player && glm::length(g->mission_tag[std::size_t(mission)]->transform.position() - player->transform.position()) < kSight;
 }
 
 // Gets to a mission's start: in the car while one is driven (a car in the start zone gets the
@@ -282,13 +304,14 @@ void play_mission(AutoplayDriver& d, int mission) {
         d.skipped(name + " started", "the city has no such mission");
         return;
     }
-    // The offer: the periodic panel's mission button sets the route to the start.
-    if (!d.wait_for_object("mission_des_panel", kOfferWait) ||
-        !d.click("mission_des_btn_minimap[" + std::to_string(mission) + "]", 2)) {
+    // A start in sight is walked or driven to straight away, as a player would; a far one waits
+    // for the periodic offer panel, whose mission button sets the route to the start.
+    if (start_in_view(mission)) d.reached(name + " start in view");
+    else if (!d.wait_for_object("mission_des_panel", kOfferWait) ||
+             !d.click("mission_des_btn_minimap[" + std::to_string(mission) + "]", 2)) {
         d.skipped(name + " offered", "the mission offer did not show");
         return;
-    }
-    d.reached(name + " offered");
+    } else d.reached(name + " offered");
     if (!travel_to_start(d, mission)) {
         d.skipped(name + " started", "the route did not reach the mission's start");
         return;
@@ -376,6 +399,7 @@ void play_city(AutoplayDriver& driver, const std::function<int()>& pedestrians_s
     driver.run_phase("welcome", kWelcomeTimeout, [&] { play_welcome(driver); });
     driver.run_phase("boarding", kBoardingTimeout, [&] { play_boarding(driver); });
     driver.run_phase("mission 1", kMissionTimeout, [&] { play_mission(driver, 0); });
+    if (driver.has_hands()) return;  // the windowed play ends with mission 1: drawing is slow
     driver.run_phase("takeover", kTakeoverTimeout, [&] { play_takeover(driver); });
     driver.run_phase("pedestrians", 15, [&] { note_pedestrians(driver, pedestrians_spawned); });
     for (int mission = 1; mission < 5; ++mission)

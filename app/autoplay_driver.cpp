@@ -22,6 +22,7 @@ bool is_inside(const engine::SceneObject* inner, const engine::SceneObject& oute
 }
 
 constexpr double kOverlayWait = 5;  // seconds a covered button is given to come free
+constexpr double kAdWait      = 30; // seconds a full-screen ad over the window is given to close
 
 std::string time_stamp(double seconds) {
     char text[32];
@@ -31,12 +32,37 @@ std::string time_stamp(double seconds) {
 
 }  // namespace
 
+// A point where a press reaches the object as the user interface lays it out now (its rect box
+// may leave out a fit to the screen's free area): the rect's centre when that works, else the
+// middle of the points on a coarse grid that do.
+engine::UiBox AutoplayDriver::drawn_box(const engine::SceneObject& object, const engine::UiBox& rect_box) const {
+    const engine::UiSystem& ui      = engine::ui(engine_);
+    const auto              reaches = [&](const engine::Vec2& p) {
+        const engine::Graphic* top = ui.target_at(p);
+        return top && is_inside(&top->object(), object);
+    };
+    const engine::Vec2 centre = rect_box.min + rect_box.size * 0.5f;
+    if (reaches(centre)) return rect_box;
+    constexpr float kStep = 8;
+    engine::Vec2    sum{0, 0};
+    int             hits = 0;
+    const engine::Vec2 screen = ui.screen_size();
+    for (float y = kStep / 2; y < screen.y; y += kStep)
+        for (float x = kStep / 2; x < screen.x; x += kStep)
+            if (reaches({x, y})) {
+                sum += engine::Vec2(x, y);
+                ++hits;
+            }
+    if (hits == 0) return rect_box;
+    return {sum / float(hits), {0, 0}};
+}
+
 AutoplayDriver::AutoplayDriver(engine::Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
 
 // --- frames
 
 void AutoplayDriver::step() {
-    engine_.run_frame();
+    if (!hands_ || !hands_->hold_step()) engine_.run_frame();
     for (auto& observer : observers_) engine_.guarded("autoplay observer", observer);
 }
 
@@ -138,8 +164,8 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     }
     // The centre is taken again on every frame of the wait: a layout moves when a banner slot
     // is taken or given back.
-    const auto centre_of = [](const engine::UiRect& r) {
-        const engine::UiBox box = r.screen_box();
+    const auto centre_of = [this, &object](const engine::UiRect& r) {
+        const engine::UiBox box = drawn_box(object, r.screen_box());
         return box.min + box.size * 0.5f;
     };
     engine::Vec2                     centre = centre_of(*rect);
@@ -152,6 +178,7 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     };
     // A player waits for an overlay (an ad's backdrop, a loading panel) to go before pressing.
     if (!wait_until(reachable, kOverlayWait) && !target) return false;
+    if (hands_) return press_with_hands(centre);
     if (!top || !is_inside(&top->object(), object)) {
         // Something lies over the button (or it takes no pointer): press it as the console does.
         auto* button = object.get<engine::Button>();
@@ -171,17 +198,53 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     return true;
 }
 
+bool AutoplayDriver::hold_touch(std::string_view name, double seconds, double limit) {
+    engine::SceneObject* object = wait_for_object(name, limit);
+    auto*                rect   = object ? object->get<engine::UiRect>() : nullptr;
+    if (!rect) {
+        engine::log_warning("Autoplay: '" + std::string(name) + "' did not show to be touched");
+        return false;
+    }
+    const engine::UiBox box    = drawn_box(*object, rect->screen_box());
+    const engine::Vec2  centre = box.min + box.size * 0.5f;
+    constexpr int       kFinger = 1;
+    if (hands_) hands_->touch(kFinger, centre, true);
+    else engine::input(engine_).begin_touch(kFinger, centre);
+    step();
+    wait(seconds);
+    if (hands_) hands_->touch(kFinger, centre, false);
+    else engine::input(engine_).end_touch(kFinger);
+    step();
+    return true;
+}
+
+// A covered button stays unpressed: the window's events reach only what a player could touch.
+bool AutoplayDriver::press_with_hands(const engine::Vec2& at) {
+    if (!wait_until([&] { return !hands_->covered(); }, kAdWait)) return false;
+    // Hover first: what lies under the pointer (a window overlay or the game) is known by then.
+    hands_->move(at);
+    step();
+    step();
+    hands_->pointer(at, true);
+    step();
+    hands_->pointer(at, false);
+    step();
+    return true;
+}
+
 void AutoplayDriver::hold_key(const std::string& key) {
     if (std::find(held_keys_.begin(), held_keys_.end(), key) != held_keys_.end()) return;
     held_keys_.push_back(key);
-    engine::input(engine_).press_key(key);
+    if (hands_) hands_->key(key, true);
+    else engine::input(engine_).press_key(key);
 }
 
 void AutoplayDriver::release_key(const std::string& key) {
     auto it = std::find(held_keys_.begin(), held_keys_.end(), key);
     if (it == held_keys_.end()) return;
     held_keys_.erase(it);
-    engine::input(engine_).release_key(key);
+    if (hands_) hands_->key(key, false);
+    else engine::input(engine_).release_key(key);
 }
 
 void AutoplayDriver::hold_only(const std::vector<std::string>& keys) {
@@ -192,5 +255,12 @@ void AutoplayDriver::hold_only(const std::vector<std::string>& keys) {
 }
 
 void AutoplayDriver::release_all_keys() { hold_only({}); }
+
+void AutoplayDriver::press_held_keys_again() {
+    for (const std::string& key : held_keys_) {
+        if (hands_) hands_->key(key, true);
+        else engine::input(engine_).press_key(key);
+    }
+}
 
 }  // namespace app

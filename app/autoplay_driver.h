@@ -8,6 +8,7 @@
 // game paused, a full-screen ad up), so a phase that waits on a paused game still ends. Once a
 // phase's time is up every wait returns false at once and the phase winds down.
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,8 +17,28 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/ui_rect.h"
 
 namespace app {
+
+// The player's hands as the autoplay uses them. Without any, the driver presses through the
+// input service; the windowed autoplay gives hands that post window events instead, which reach
+// the game through the window as a player's would.
+class AutoplayHands {
+public:
+    virtual ~AutoplayHands() = default;
+    // A press (down) or release of the primary button at a screen point of the user interface.
+    virtual void pointer(const engine::Vec2& at, bool down) = 0;
+    // The pointer moved there with no button change (hovering first, as a hand does).
+    virtual void move(const engine::Vec2& at) = 0;
+    virtual void key(const std::string& name, bool down)    = 0;
+    // A finger put down on (or lifted from) a screen point, as on a phone.
+    virtual void touch(int finger, const engine::Vec2& at, bool down) = 0;
+    // Something over the game takes the presses now (a full-screen ad in the window).
+    virtual bool covered() const { return false; }
+    // While something holds the game, passes one held frame instead of a game frame (true).
+    virtual bool hold_step() { return false; }
+};
 
 class AutoplayDriver {
 public:
@@ -38,11 +59,16 @@ private:
     double                             phase_start_real_ = 0;
     double                             phase_timeout_    = 0;
     std::vector<std::string>           held_keys_;
+    std::unique_ptr<AutoplayHands>     hands_;
 
 public:
     AutoplayDriver(engine::Engine& engine, std::ostream& out);
 
     engine::Engine& engine() { return engine_; }
+    // Presses from now on go through these hands (null: the input service).
+    void use_hands(std::unique_ptr<AutoplayHands> hands) { hands_ = std::move(hands); }
+    bool has_hands() const { return hands_ != nullptr; }
+
     double          game_time() const { return engine_.time().time(); }
 
     // --- frames
@@ -83,11 +109,20 @@ public:
     // at the centre of its screen rect. False (with a warning) when it never shows or has no rect.
     bool click(std::string_view name, double limit = 10);
     bool click_object(engine::SceneObject& object);
+    // Waits for the named object to show, then holds a finger on the centre of its screen rect
+    // for that long. False when it never shows or has no rect.
+    bool hold_touch(std::string_view name, double seconds, double limit = 2);
     // Keys held from now until released; holding a held key or releasing a free one is harmless.
     void hold_key(const std::string& key);
     void release_key(const std::string& key);
     void hold_only(const std::vector<std::string>& keys);  // releases every other held key
     void release_all_keys();
+    // Presses once more every key held now (after a hold of the window let them go).
+    void press_held_keys_again();
+
+private:
+    bool          press_with_hands(const engine::Vec2& at);
+    engine::UiBox drawn_box(const engine::SceneObject& object, const engine::UiBox& rect_box) const;
 };
 
 }  // namespace app

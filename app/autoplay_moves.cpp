@@ -19,7 +19,8 @@ constexpr float  kDriveLookahead   = 7;
 constexpr float  kSteerDeadZone    = 4;
 constexpr float  kCruiseSpeed      = 11;    // units per second on a straight
 constexpr float  kCornerSpeed      = 5;     // in a sharp turn
-constexpr float  kAimTolerance     = 4;     // degrees off the target at which it fires
+constexpr float  kAimTolerance     = 4;     // degrees off the target at which it stops turning
+constexpr float  kFireCone         = 10;    // degrees off the target within which it fires (aim help)
 constexpr double kStuckSeconds     = 2.5;   // no progress for this long: back off
 constexpr double kBackOffSeconds   = 1.5;
 
@@ -175,8 +176,10 @@ bool drive_along(AutoplayDriver& d, engine::SceneObject& car, const Goal& goal, 
 
 void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target) {
     const float turn = turn_to(body.transform.forward(), target - body.transform.position());
+    // Turning in steps of a slow frame may overshoot the last few degrees; the gun's aim help
+    // takes a target near the heading, so it fires while it still turns.
     std::vector<std::string> keys = turn_keys(turn, kAimTolerance, kFootTurn);
-    if (keys.empty()) keys.push_back("left ctrl");
+    if (std::abs(turn) < kFireCone) keys.push_back("left ctrl");
     d.hold_only(keys);
     d.step();
 }

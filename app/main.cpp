@@ -18,6 +18,7 @@
 #include "app/console_scene.h"
 #include "app/console_sdk.h"
 #include "app/options.h"
+#include "app/window_hands.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_access.h"
 #include "engine/core/log.h"
@@ -148,6 +149,11 @@ int run_script(engine::Engine& engine, const std::string& script) {
     return 0;
 }
 
+// The windowed autoplay plays through window events: its hands post them to the window.
+void give_window_hands(app::AutoplayDriver& driver, engine::Engine& engine) {
+    if (engine::Window* window = engine::window(engine)) driver.use_hands(std::make_unique<app::WindowHands>(*window));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,7 +206,13 @@ int main(int argc, char** argv) {
         app::AutoplayRun run;
         run.check_layout = options.layout_check;
         if (options.stop_after) run.stop_after = *options.stop_after;
-        if (windowed && options.shots) run.prepare = gallery(engine, *options.shots);
+        std::function<void(app::AutoplayDriver&)> pictures;
+        if (windowed && options.shots) pictures = gallery(engine, *options.shots);
+        if (windowed)
+            run.prepare = [&engine, pictures](app::AutoplayDriver& driver) {
+                give_window_hands(driver, engine);
+                if (pictures) pictures(driver);
+            };
         if (!windowed) engine::ui(engine).set_screen_size({float(options.window_width), float(options.window_height)});
         code = app::run_autoplay(engine, run);
     }

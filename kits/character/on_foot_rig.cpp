@@ -94,15 +94,40 @@ engine::Vec3 OnFootRig::camera_goal(const engine::SceneObject& target) const {
     return target.transform.position() - dir * camera_distance + engine::kUp * camera_height + side * camera_side;
 }
 
+// The followed object's own colliders (and the body's) do not count as walls.
+bool OnFootRig::belongs_to_player(const engine::SceneObject& hit, const engine::SceneObject& target) const {
+    for (const engine::SceneObject* o = &hit; o; o = o->parent())
+        if (o == &target || o == body.get()) return true;
+    return false;
+}
+
+engine::Vec3 OnFootRig::clear_of_walls(const engine::SceneObject& target, const engine::Vec3& goal) const {
+    const engine::Vec3 eye  = target.transform.position() + engine::kUp * camera_eye_height;
+    const engine::Vec3 to   = goal - eye;
+    const float        dist = glm::length(to);
+    if (dist < 1e-3f) return goal;
+    const engine::Vec3 dir = to / dist;
+    for (const auto& hit : engine::physics(engine()).raycast_all(eye, dir, dist + camera_margin, camera_mask,
+                                                                  engine::QueryTriggers::ignore)) {
+        if (!hit.collider || belongs_to_player(hit.collider->object(), target)) continue;
+        return eye + dir * std::max(kNearestCamera, hit.distance - camera_margin);
+    }
+    return goal;
+}
+
 void OnFootRig::snap_camera() { place_camera(0); }
 
 void OnFootRig::place_camera(double dt) {
     engine::SceneObject* target = followed();
     if (!camera || !target) return;
     engine::Transform& cam  = camera->transform;
-    const engine::Vec3 goal = camera_goal(*target);
-    const float        t    = camera_follow > 0 && dt > 0 ? 1 - std::exp(-camera_follow * float(dt)) : 1;
-    cam.set_position(engine::lerp(dt > 0 ? cam.position() : goal, goal, t));
+    const engine::Vec3 wanted = camera_goal(*target);
+    const engine::Vec3 goal   = clear_of_walls(*target, wanted);
+    const float        t      = camera_follow > 0 && dt > 0 ? 1 - std::exp(-camera_follow * float(dt)) : 1;
+    engine::Vec3       next   = engine::lerp(dt > 0 ? cam.position() : goal, goal, t);
+    // Pulled in by a wall or a car, the camera moves in at once rather than gliding through it.
+    if (goal != wanted) next = goal;
+    cam.set_position(next);
     const engine::Vec3 ahead = flat(target->transform.forward());
     const engine::Vec3 side  = glm::length(ahead) > 1e-4f ? glm::normalize(engine::Vec3(ahead.z, 0, -ahead.x)) : engine::kRight;
     const engine::Vec3 look  = target->transform.position() + engine::kUp * 1.0f + side * camera_side - cam.position();

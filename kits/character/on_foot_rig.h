@@ -6,11 +6,12 @@
 // when the body stands on something. A movement stick on the screen may add its own push
 // (set_stick), which walks the body as the keys do.
 // The camera sits behind and above the body (or behind the two-wheeler the body rides) and looks
-// at it. The game switches the rig off while driving, flying or in a cut-scene.
+// at it; a wall or a car between the body and that place pulls the camera in front of it. The game switches the rig off while driving, flying or in a cut-scene.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/layer_mask.h"
 #include "kits/character/pointer_look.h"
 
 namespace kits::character {
@@ -27,6 +28,9 @@ public:
     float camera_height   = 2.2f;   // above it
     float camera_side     = 0.8f;   // to its right, so the body leaves the middle of the view free
     float camera_follow   = 8;      // how fast the camera catches up (per second); 0 snaps
+    float camera_eye_height = 1.5f;  // the point above the followed object the camera must see
+    float camera_margin   = 0.3f;   // kept between the camera and a wall that would hide the body
+    engine::LayerMask camera_mask = engine::LayerMask::default_raycast();  // what stops the camera
     float look_speed      = 0.3f;   // degrees turned per screen pixel dragged
     bool  use_pointer     = true;   // dragging the view turns the body
 
@@ -46,7 +50,11 @@ public:
 
 private:
     engine::SceneObject* followed() const;  // the body, or the vehicle it rides
+    static constexpr float kNearestCamera = 0.3f;  // from the eye point, however close the wall
     engine::Vec3         camera_goal(const engine::SceneObject& target) const;
+    // The goal pulled towards the eye point in front of the first wall or body in between.
+    engine::Vec3         clear_of_walls(const engine::SceneObject& target, const engine::Vec3& goal) const;
+    bool                 belongs_to_player(const engine::SceneObject& hit, const engine::SceneObject& target) const;
     void                 place_camera(double dt);
 
     int          jumps_ = 0;

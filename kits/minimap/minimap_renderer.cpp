@@ -69,8 +69,8 @@ void MinimapRenderer::paint() {
         }
         const engine::Vec3 ahead = view->transform().position() + view->transform().forward();
         const engine::Vec2 dir   = view->map_point(ahead) - view->map_point(view->transform().position());
-        map.arrow({0, 0}, dir, 22, {0, 0, 0, 1});
-        map.arrow({0, 0}, dir, 16, arrow_colour);
+        map.arrow({0, 0}, dir, 30, {0, 0, 0, 1});
+        map.arrow({0, 0}, dir, 22, arrow_colour);
     }
     map.frame(3, {0, 0, 0, 0.8f});
     map.finish();

@@ -97,7 +97,9 @@ void CarController::drive(double dt) {
     const float        keep     = std::exp(-grip * float(dt));
     body->set_velocity(heading * next + sideways * keep + engine::Vec3(0, velocity.y, 0));
 
-    const float steer_angle = glm::radians(engine::clamp(steer, -1, 1) * max_steer_angle);
+    // Full lock at a crawl, less and less as the speed grows, so a fast car does not spin round.
+    const float ease        = steer_ease_speed > 0 ? 1 / (1 + std::abs(next) / steer_ease_speed) : 1;
+    const float steer_angle = glm::radians(engine::clamp(steer, -1, 1) * max_steer_angle * ease);
     const float yaw_rate    = wheel_base > 0 ? next / wheel_base * std::tan(steer_angle) : 0;
     const engine::Vec3 spin = body->angular_velocity();
     body->set_angular_velocity({spin.x, yaw_rate, spin.z});

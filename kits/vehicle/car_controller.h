@@ -47,7 +47,8 @@ public:
     float acceleration      = 9;     // units per second squared at full throttle
     float brake_deceleration = 18;   // at full brake (also with the engine off)
     float rolling_deceleration = 1.5f;  // with no throttle
-    float max_steer_angle   = 32;    // degrees of the front wheels at full steering
+    float max_steer_angle   = 32;    // degrees of the front wheels at full steering, standing
+    float steer_ease_speed  = 8;     // at this speed the wheels turn half as far (0: never eased)
     float wheel_base        = 2.6f;  // units between the axles (turning circle)
     float grip              = 8;     // how fast sideways sliding is taken out (per second)
     float max_damage        = 100;

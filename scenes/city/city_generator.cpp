@@ -73,28 +73,36 @@ void add_place(CityLayout& city, std::string name, const engine::Vec3& at, float
     city.places.push_back({std::move(name), at, heading});
 }
 
-// The player's start, the own vehicles and the garage door share the quiet road between
-// crossings (5, 5) and (5, 6); mission places sit on crossings of roads that no traffic loop
-// uses (road indices 2, 5 and 6), spread over the city. The cars park in a row facing crossing
-// (5, 5), where mission 1 starts: the body starts beside the first car and looks down the street
-// at that start, with the sidewalk paths of both blocks beside it and the other lane free, so
-// the first car drives straight off. The two-wheelers wait beyond the row.
+// A point on a road running along X: `along` metres from crossing (i, j) towards +X, `side`
+// metres off the centre line towards +Z.
+engine::Vec3 on_road_z(const CityLayout& city, int i, int j, float along, float side) {
+    return city.intersection(i, j) + engine::Vec3(along, 0, side);
+}
+
+// The player's start, the own cars and the garage door share the quiet road between crossings
+// (5, 5) and (5, 6); mission places sit on crossings of roads that no traffic loop uses (road
+// indices 2, 5 and 6), spread over the city. Every own car has free road ahead of it: two face
+// crossing (5, 5), where mission 1 starts, two face (5, 6), staggered across both lanes, and the
+// two-wheelers wait round the corner on the road towards (6, 5). The body starts on the
+// sidewalk looking down the street at mission 1's start, with the paths of both blocks beside it.
 void add_places(CityLayout& city) {
     const float lane     = city.lane_offset;
     const float half     = city.road_width * 0.5f;
     const float sidewalk = half + city.sidewalk_width * 0.5f;
     add_place(city, "player_spawn", on_road_x(city, 5, 5, 20, -sidewalk), 180);
-    for (int k = 0; k < 4; ++k) add_place(city, "car_spawn[" + std::to_string(k) + "]", on_road_x(city, 5, 5, 12 + 8.0f * float(k), lane), 180);
-    add_place(city, "car_spawn", on_road_x(city, 5, 5, 12, lane), 180);
-    add_place(city, "bike_spawn", on_road_x(city, 5, 5, 36, -lane), 180);
-    add_place(city, "cycle_spawn", on_road_x(city, 5, 5, 41, -lane), 180);
+    const struct { float along, side, heading; } cars[4] = {{12, lane, 180}, {20, -lane, 180}, {38, lane, 0}, {30, -lane, 0}};
+    for (int k = 0; k < 4; ++k)
+        add_place(city, "car_spawn[" + std::to_string(k) + "]", on_road_x(city, 5, 5, cars[k].along, cars[k].side), cars[k].heading);
+    add_place(city, "car_spawn", on_road_x(city, 5, 5, cars[0].along, cars[0].side), cars[0].heading);
+    add_place(city, "bike_spawn", on_road_z(city, 5, 5, 20, -lane), 90);
+    add_place(city, "cycle_spawn", on_road_z(city, 5, 5, 20, lane), 90);
     add_place(city, "vehicle_area", on_road_x(city, 5, 5, 30, -sidewalk), 90);
     add_place(city, "door", on_road_x(city, 5, 5, 25, sidewalk), 270);
     add_place(city, "parked_car", on_road_x(city, 6, 5, 25, -lane), 180);
     add_place(city, "heli_pad", city.park().center(), 0);
 
     const int starts[5][2]  = {{5, 5}, {6, 6}, {6, 2}, {5, 2}, {5, 6}};
-    const int targets[4][2] = {{2, 2}, {2, 6}, {2, 5}, {6, 5}};
+    const int targets[4][2] = {{6, 5}, {2, 6}, {2, 5}, {2, 2}};  // mission 1 one block from its start
     for (int k = 0; k < 5; ++k) add_place(city, "mission_start[" + std::to_string(k) + "]", city.intersection(starts[k][0], starts[k][1]));
     for (int k = 0; k < 4; ++k) add_place(city, "mission_target[" + std::to_string(k) + "]", city.intersection(targets[k][0], targets[k][1]));
 }

@@ -11,6 +11,7 @@
 #include "scenes/gameplay/hud_combat.h"
 #include "scenes/gameplay/hud_guidance.h"
 #include "scenes/gameplay/hud_keys.h"
+#include "scenes/gameplay/hud_stick.h"
 #include "scenes/gameplay/missions.h"
 #include "scenes/gameplay/player_body.h"
 #include "scenes/gameplay/player_vehicles.h"
@@ -62,6 +63,7 @@ GameplayChecks assemble_gameplay(engine::Scene& scene) {
     build_city_audio(a);
     build_guidance(a);
     build_combat_hud(a);
+    build_move_stick(a);
     connect_takeover(a, *takeover.enter_car, *takeover.exit_car);
     build_action_keys(a);
     name_zones(a);

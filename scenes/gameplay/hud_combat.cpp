@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/input.h"
 #include "engine/ui/event_trigger.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "game/city/gameplay/gameplay.h"
 
@@ -54,6 +55,11 @@ void CombatHud::on_update() {
     const bool fight = fight_on(*g);
     if (!fight && weapon) weapon->hold_trigger(false);
     set_shown(fire_button, fight);
+    // The helicopter's lift slider belongs on the screen only while the helicopter is flown.
+    if (g->heli_slider) {
+        const bool flying = shown(g->helecopter_exit);  // its leave button stands while it is flown
+        if (g->heli_slider->object().active_self() != flying) g->heli_slider->object().set_active(flying);
+    }
 }
 
 void CombatHud::show_health(const gameplay& g) {

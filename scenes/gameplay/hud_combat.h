@@ -2,7 +2,8 @@
 // The fight on the screen: the player's health bar, a red flash when the player is hurt, the
 // crosshair where the weapon's next shot goes (red for a moment after a hit), the on-screen fire
 // button shown only where a fight is on (on foot, the running mission's enemies out), and a
-// white flash on an enemy that is hit.
+// white flash on an enemy that is hit. It also keeps the helicopter's lift slider off the
+// screen unless the helicopter is flown.
 #include <memory>
 #include <vector>
 

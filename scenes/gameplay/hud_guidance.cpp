@@ -36,7 +36,7 @@ engine::SceneObject* target_zone(const gameplay& g, int mission) {
 }
 
 bool driving(const gameplay& g) { return g.rcc_camera && g.rcc_camera->object().active_in_hierarchy(); }
-bool flying(const gameplay& g) { return shown(g.helecopter); }
+bool flying(const gameplay& g) { return shown(g.helecopter_exit); }
 
 std::string in_mission_objective(const gameplay& g) {
     const int i = std::clamp(g.levelno, 0, 4);

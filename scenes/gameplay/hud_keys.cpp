@@ -17,8 +17,8 @@ const std::vector<std::pair<std::string, std::vector<std::string>>>& action_oper
         {"horn", {"gameplay.horn_sound"}},
         {"repair", {"gameplay.repairplayer"}},
         {"health", {"gameplay.ju_health"}},
-        {"accept", {"gameplay.acpect1", "gameplay.acpect2", "gameplay.acpect3", "gameplay.acpect4", "gameplay.acpect5",
-                    "gameplay.countiune_level"}},
+        {"accept", {"gameplay.countiune_level", "gameplay.acpect1", "gameplay.acpect2", "gameplay.acpect3",
+                    "gameplay.acpect4", "gameplay.acpect5"}},
         {"pause", {"gameplay.resume", "gameplay.pause"}},
     };
     return table;
@@ -54,9 +54,14 @@ engine::Button* ActionKeys::target(const std::string& action) const {
 
 void ActionKeys::on_update() {
     engine::Input& in = engine::input();
-    for (const Binding& b : bindings)
-        if (in.action_pressed(b.action))
-            if (engine::Button* button = target(b.action)) button->click();
+    const gameplay* g = gameplay::Instance.get();
+    for (const Binding& b : bindings) {
+        if (!in.action_pressed(b.action)) continue;
+        // An offer met again while a mission runs is left to the mouse: the key would restart it.
+        if (b.action == "accept" && g && g->in_mission && !(g->mission_passed && g->mission_passed->active_in_hierarchy()))
+            continue;
+        if (engine::Button* button = target(b.action)) button->click();
+    }
     if (in.action_pressed("map") && minimap) {
         enlarged_ = !enlarged_;
         minimap->set_size(enlarged_ ? large_map : small_map);

@@ -3,7 +3,8 @@
 // "accept", "pause", "health") clicks the first of its buttons that is shown and interactable,
 // exactly as a press on it would, so a key does what the button does and nothing where the
 // button is hidden. The buttons' labels show their key ("Get in [E]"). The "map" action toggles
-// a larger minimap.
+// a larger minimap. While a mission runs, "accept" only continues from the passed panel: an
+// offer met again on the way is left to the mouse.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "scenes/gameplay/missions.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/media/animator.h"
 #include "engine/media/timeline.h"
@@ -42,9 +43,19 @@ engine::Vec3 along_road(const Assembly& a, const engine::Vec3& from) {
     return from;
 }
 
-engine::Vec3 beside(const Assembly& a, const engine::Vec3& crossing) {
-    const auto box = a.layout.extent();
-    for (engine::Vec3 d : {engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1), engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0)}) {
+// On the sidewalk of a road leaving the crossing, 9 units out: the road towards `towards` when
+// given (so that the way on does not lead back through the crossing), else the first that lies
+// in the city.
+engine::Vec3 beside(const Assembly& a, const engine::Vec3& crossing, const engine::Vec3* towards = nullptr) {
+    const auto                box  = a.layout.extent();
+    std::vector<engine::Vec3> ways = {engine::Vec3(0, 0, 1), engine::Vec3(0, 0, -1), engine::Vec3(1, 0, 0), engine::Vec3(-1, 0, 0)};
+    if (towards) {
+        const engine::Vec3 to = *towards - crossing;
+        const engine::Vec3 axis = std::abs(to.x) >= std::abs(to.z) ? engine::Vec3(to.x > 0 ? 1.0f : -1.0f, 0, 0)
+                                                                   : engine::Vec3(0, 0, to.z > 0 ? 1.0f : -1.0f);
+        ways.insert(ways.begin(), axis);
+    }
+    for (engine::Vec3 d : ways) {
         const engine::Vec3 at = crossing + d * 9.0f + engine::Vec3(d.z, 0, -d.x) * 6.5f;
         if (box.contains(at)) return at;
     }
@@ -166,12 +177,14 @@ void build_gangster_positions(Assembly& a) {
     gameplay&  g    = *a.controller;
     // On the sidewalk of a road leaving the place, outside its zone (so the body is not offered the
     // mission again when it is put there).
-    const auto near = [&](std::string_view place) { return beside(a, a.place(place)); };
+    // After the intros of missions 1-4 the body stands on the road towards the mission's target.
     const std::string places[6] = {"mission_start[0]", "mission_start[1]", "mission_start[2]",
                                    "mission_start[3]", "mission_target[3]", "mission_start[4]"};
-    for (std::size_t k = 0; k < 6; ++k)
-        g.gangster_position.push_back(
-            Object(placement(a, indexed("gangster_position", k), near(places[k]), engine::identity_rotation())));
+    for (std::size_t k = 0; k < 6; ++k) {
+        const engine::Vec3 target = k < 4 ? a.place(indexed("mission_target", k)) : engine::Vec3(0);
+        const engine::Vec3 at     = beside(a, a.place(places[k]), k < 4 ? &target : nullptr);
+        g.gangster_position.push_back(Object(placement(a, indexed("gangster_position", k), at, engine::identity_rotation())));
+    }
     a.require_all("gameplay", "gangster_position", g.gangster_position, 6);
 }
 

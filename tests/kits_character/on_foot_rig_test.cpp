@@ -1,4 +1,5 @@
 // The on-foot rig moves its body on the ground and keeps the camera behind it.
+#include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -84,6 +85,23 @@ TEST_F(OnFootRigTest, ReadsTheKeysOnlyWhileItsObjectIsActive) {
     run_seconds(1);
     EXPECT_NEAR(body->transform.position().z, z, 0.1f);
     engine::input().release_key("w");
+}
+
+// A wall between the body and the camera's place pulls the camera in front of it; the body's own
+// collider does not, and once the wall is gone the camera goes back.
+TEST_F(OnFootRigTest, WallBehindTheBodyPullsTheCameraIn) {
+    auto& wall = make("wall");
+    wall.transform.set_position(body->transform.position() - body->transform.forward() * 2.0f + Vec3(0, 1, 0));
+    wall.add<engine::BoxCollider>().size = {8, 6, 0.4f};
+    run_frames(2);
+    const Vec3  eye   = body->transform.position() + Vec3(0, rig->camera_eye_height, 0);
+    const float along = glm::dot(camera->transform.position() - body->transform.position(), -body->transform.forward());
+    EXPECT_LT(along, 2 - 0.2f) << "in front of the wall";
+    EXPECT_GT(engine::distance(camera->transform.position(), eye), 0.25f);
+    wall.set_active(false);
+    run_frames(2);
+    const float back = glm::dot(camera->transform.position() - body->transform.position(), -body->transform.forward());
+    EXPECT_NEAR(back, rig->camera_distance, 0.1f);
 }
 
 // On foot A/D step aside without turning, the arrows turn, and a drag of the mouse with a button

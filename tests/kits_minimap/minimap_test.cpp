@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "kits/minimap/minimap_camera.h"
+#include "kits/minimap/minimap_picture.h"
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/minimap/road_graph.h"
@@ -248,6 +249,61 @@ TEST_F(MinimapTest, RenderCameraOnTheBodyItselfIsNotUsed) {
     run_frames(1);
     EXPECT_EQ(player->transform.position(), Vec3(-5, 0, 2));
     EXPECT_TRUE(logged("must sit on a child object", engine::LogLevel::error));
+}
+
+}  // namespace
+
+namespace {
+
+engine::Rgba8 pixel_at(const engine::Texture& t, const kits::minimap::MinimapPicture& map, const Vec2& map_point) {
+    const Vec2        px = map.to_pixels(map_point);
+    const std::size_t i  = (std::size_t(px.y) * std::size_t(t.width) + std::size_t(px.x)) * 4;
+    return {t.pixels[i], t.pixels[i + 1], t.pixels[i + 2], t.pixels[i + 3]};
+}
+
+bool same(const engine::Rgba8& a, const engine::Vec4& b) {
+    const engine::Rgba8 c = engine::to_rgba8(b);
+    return a.r == c.r && a.g == c.g && a.b == c.b;
+}
+
+// The painted map: the road under the route, the route, a mark in view where it lies, a far mark
+// pinned to the edge in its direction, a hidden mark left out, and the arrow pointing the way the
+// body faces (here east, to the right of the map), with no camera drawing.
+TEST_F(MinimapTest, PaintedMapShowsRoadsRouteMarksAndTheHeading) {
+    auto& cam = player->add<MinimapCamera>();
+    cam.size  = 100;
+    player->transform.set_rotation(engine::euler(0, 90, 0));  // facing +X
+    auto& map       = make("minimap").add<MinimapRenderer>();
+    map.picture     = std::make_shared<engine::Texture>("painted", 200, 200);
+    map.route       = route;
+    auto& near_mark = make("near");
+    near_mark.transform.set_position({-5, 0, -60});  // south of the player, on the map
+    auto& far_mark = make("far");
+    far_mark.transform.set_position({-5, 0, 900});   // far north
+    auto& hidden = make("hidden");
+    hidden.transform.set_position({-50, 0, 2});
+    hidden.set_active(false);
+    const engine::Vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    map.marks = {{engine::Ref<engine::SceneObject>(near_mark), red, 4, true},
+                 {engine::Ref<engine::SceneObject>(far_mark), green, 4, true},
+                 {engine::Ref<engine::SceneObject>(hidden), blue, 4, true}};
+    aim();
+    map.show(&cam);
+    const std::uint64_t before = map.picture->revision;
+    run_frames(1);
+    EXPECT_GT(map.picture->revision, before) << "the drawn copy must follow";
+    EXPECT_FALSE(cam.drawing());
+
+    const kits::minimap::MinimapPicture picture(*map.picture);
+    const engine::Texture&              t = *map.picture;
+    EXPECT_TRUE(same(pixel_at(t, picture, cam.map_point({50, 0, 0})), map.route_colour)) << "the route along n0-n1";
+    EXPECT_TRUE(same(pixel_at(t, picture, cam.map_point({0, 0, 60})), map.road_colour)) << "the road n0-n2 off the route";
+    EXPECT_TRUE(same(pixel_at(t, picture, cam.map_point({50, 0, 50})), map.ground_colour));
+    EXPECT_TRUE(same(pixel_at(t, picture, cam.map_point(near_mark.transform.position())), red));
+    EXPECT_TRUE(same(pixel_at(t, picture, {0, 0.94f}), green)) << "pinned to the top edge";
+    EXPECT_TRUE(same(pixel_at(t, picture, cam.map_point(hidden.transform.position())), map.ground_colour));
+    EXPECT_TRUE(same(pixel_at(t, picture, {0.06f, 0}), map.arrow_colour)) << "the tip points east";
+    EXPECT_FALSE(same(pixel_at(t, picture, {-0.09f, 0.0f}), map.arrow_colour)) << "the notched back";
 }
 
 }  // namespace

@@ -101,6 +101,29 @@ TEST_F(CarControllerTest, SteeringTurnsTheHeadingAndReverseGoesBackwards) {
     EXPECT_GE(car->forward_speed(), -car->max_reverse_speed - 0.1f);
 }
 
+// Full steering at speed turns the car more gently than at a crawl; with the easing off the
+// turn rate grows with the speed as a plain bicycle model's does.
+TEST_F(CarControllerTest, SteeringEasesWithSpeed) {
+    const auto turn_rate_at = [&](float speed, float ease_speed) {
+        car->steer_ease_speed = ease_speed;
+        car->steer            = 0;
+        car_object->transform.set_rotation(engine::Quat(1, 0, 0, 0));
+        body->set_velocity({0, 0, speed});
+        body->set_angular_velocity({0, 0, 0});
+        car->max_speed = speed;
+        car->throttle  = 1;
+        car->steer     = 1;
+        run_frames(1);
+        return body->angular_velocity().y;
+    };
+    const float crawl_eased = turn_rate_at(2, 8), fast_eased = turn_rate_at(25, 8);
+    const float crawl_plain = turn_rate_at(2, 0), fast_plain = turn_rate_at(25, 0);
+    EXPECT_GT(fast_plain / crawl_plain, 10);                       // unchanged: rate ∝ speed
+    EXPECT_LT(fast_eased / crawl_eased, fast_plain / crawl_plain * 0.5f);
+    EXPECT_LT(fast_eased, fast_plain * 0.5f);
+    EXPECT_GT(crawl_eased, crawl_plain * 0.7f);                    // a crawl keeps most of the lock
+}
+
 TEST_F(CarControllerTest, KinematicCarIsLeftParked) {
     body->is_kinematic = true;
     car->throttle      = 1;

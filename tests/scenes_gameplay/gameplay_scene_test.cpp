@@ -1,6 +1,7 @@
 // The assembled city scene: every required field set and every button wired to a registered
 // operation; the roster, the missions and the cut-scenes as the controller indexes them; the
 // scene starting and running with pedestrians, traffic and the memory rule.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -9,10 +10,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/media/timeline_player.h"
+#include "engine/platform/input.h"
 #include "engine/render/skinned_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/gameplay_operations.h"
 #include "game/city/life/enemy_health_bar.h"
@@ -23,6 +26,7 @@
 #include "kits/character/health.h"
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
+#include "kits/minimap/minimap_renderer.h"
 #include "scenes/gameplay/gameplay_builder.h"
 #include "scenes/gameplay/hud_labels.h"
 #include "scenes/gameplay_scene.h"
@@ -251,6 +255,39 @@ TEST_F(GameplaySceneTest, PauseAndResumeThroughTheButtons) {
     click("resume");
     EXPECT_FALSE(active("pausepanel"));
     EXPECT_TRUE(active("rcc_canvas"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new player's first sight: mission 1's start is the nearest, the objective line names it,
+// the map marks every start, and the get-in key, written on its button, boards the car.
+TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
+    load();
+    const engine::Vec3 at = city->Gangster->transform.position();
+    std::vector<float> distances;
+    for (const auto& tag : city->mission_tag) distances.push_back(engine::distance(tag->transform.position(), at));
+    EXPECT_EQ(std::min_element(distances.begin(), distances.end()) - distances.begin(), 0);
+    EXPECT_LT(distances[0], 40);
+    run_seconds(12);  // the welcome scene
+    const auto* line = named("objective text").get<engine::Text>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->text.find("mission 1"), std::string::npos) << line->text;
+    std::size_t start_marks = 0;
+    for (const auto& mark : city->minimap_render->marks)
+        for (const auto& tag : city->mission_tag) start_marks += mark.object == tag;
+    EXPECT_EQ(start_marks, 5u);
+
+    ASSERT_TRUE(active("Door_btn_Enter"));
+    const auto* label = named("Door_btn_Enter").find_child("label")->get<engine::Text>();
+    EXPECT_TRUE(label->text.ends_with("[E]")) << label->text;
+    engine::input().press_key("e");
+    run_frames(1);
+    engine::input().release_key("e");
+    run_seconds(3);
+    EXPECT_TRUE(active("rcc_canvas")) << "driving";
+    EXPECT_FALSE(active("move_stick")) << "the walking stick gives way to the driving controls";
 }
 
 }  // namespace
