@@ -238,6 +238,7 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
     menu_button(m, panel, "", "Highway", {90, -300}, menu + "Crosspromo", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "Harbour", {280, -300}, menu + "Crosspromo_mainmenu", m.menu, {}, {180, 50});
     build_timed_reward_screen(panel, {420, -100});
+    build_free_coins_offer(panel, *m.sound);
 }
 
 void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
@@ -356,6 +357,7 @@ void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
                     {-300.0f + 200.0f * float(c), -100}, "MenuController.ChangeControl", m.menu, {c}, {180, 60});
     menu_button(m, panel, "", "Remove ads", {0, -200}, "AdsController.RemoveAds", nullptr, {}, {260, 60});
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
+    build_ad_test_panel(panel, *m.sound);
 }
 
 void build_exit_panel(Menu& m, engine::SceneObject& canvas) { m.menu->ExitPanel = exit_question(canvas, *m.menu); }
@@ -552,8 +554,6 @@ void build_main_menu_scene(engine::Scene& scene) {
     build_profile_panel(m, canvas);
     build_loading_screen(m, canvas);
     build_audio(m, canvas);
-    build_free_coins_offer(*m.menu->MainMenuPanel, *m.sound);
-    build_ad_test_panel(*m.menu->SettingsPanel, *m.sound);
     require_menu_fields(m);
 }
 

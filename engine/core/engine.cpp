@@ -81,6 +81,7 @@ void Engine::report_exception(const Component& component, std::string_view hook,
 void Engine::run_frame(double real_dt) {
     time_.begin_frame(config_.headless || real_dt <= 0 ? config_.frame_time : real_dt);
     wall_clock_.pass(time_.real_delta_time());
+    log_.pass_time(time_.real_time());
 
     // 1. main-thread queue, requested scene load
     main_queue_.drain([this](const std::function<void()>& work) { guarded("main-thread work", work); });

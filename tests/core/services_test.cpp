@@ -1,4 +1,6 @@
 // Transforms, operations and platform services.
+#include <chrono>
+#include <limits>
 #include <utility>
 
 #include "tests/support/fixture.h"
@@ -138,6 +140,28 @@ TEST_F(EngineTest, QuitRunsHandlersOnce) {
     engine().quit();
     EXPECT_EQ(flushed, 1);
     EXPECT_TRUE(engine().quit_requested());
+}
+
+// Moves far past the clock's range (about 1678 to 2262) hold at its ends instead of wrapping.
+TEST(WallClockRange, MovesSaturateAtTheClocksEnds) {
+    WallClock clock;
+    clock.set_frozen(WallClock::TimePoint(std::chrono::seconds(1'700'000'000)));
+    const long long start = clock.unix_seconds();
+    EXPECT_FALSE(clock.advance(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(clock.advance(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(clock.unix_seconds(), start) << "a refused move changes nothing";
+
+    constexpr long long kYear2262 = 9'223'372'036LL;  // the last second of a nanosecond count
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(clock.advance(1e300));
+    EXPECT_GE(clock.unix_seconds(), kYear2262 - 1);
+    EXPECT_LE(clock.unix_seconds(), kYear2262);
+
+    clock.set_frozen(WallClock::TimePoint(std::chrono::seconds(1'700'000'000)));
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(-1e300);
+        EXPECT_LT(clock.unix_seconds(), -1'000'000'000LL) << "held far back, never wrapped forward";
+        EXPECT_GE(clock.unix_seconds(), -kYear2262 - 1);
+    }
 }
 
 namespace {

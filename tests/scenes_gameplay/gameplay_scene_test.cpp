@@ -2,6 +2,7 @@
 // operation; the roster, the missions and the cut-scenes as the controller indexes them; the
 // scene starting and running with pedestrians, traffic and the memory rule.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -222,3 +223,39 @@ TEST_F(GameplaySceneTest, PauseAndResumeThroughTheButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+void collect_names(const SceneObject& o, std::map<std::string, std::vector<std::string>>& paths, const std::string& parent) {
+    const std::string path = parent.empty() ? o.name : parent + "/" + o.name;
+    paths[o.name].push_back(path);
+    for (const auto& child : o.children()) collect_names(*child, paths, path);
+}
+
+}  // namespace
+
+// The names testers give the console (zones, markers, signs, waypoints, traffic cars) each find
+// one object of the running city, and a zone keeps its tag as its name where that is its alone.
+TEST_F(GameplaySceneTest, NamesATesterGivesAreUniqueInTheCity) {
+    load();
+    run_frames(30);  // traffic and pedestrians spawned
+    std::map<std::string, std::vector<std::string>> paths;
+    engine().visit_objects([&](SceneObject& o) {
+        if (!o.parent()) collect_names(o, paths, "");
+        return true;
+    });
+    const auto addressed = [](const std::string& name) {
+        for (const char* start : {"helecopter", "marker", "Neon ", "Path ", "TrafficCar", "Zone", "zone"})
+            if (name.starts_with(start)) return true;
+        return false;
+    };
+    for (const auto& [name, where] : paths)
+        if (addressed(name)) {
+            EXPECT_EQ(where.size(), 1u) << "'" << name << "' names " << where.size() << " objects, e.g. " << where.back();
+        }
+    ASSERT_EQ(paths.count("helecopter zone"), 1u) << "the helicopter's boarding zone yields the name to the helicopter";
+    EXPECT_EQ(paths.count("helecopter"), 1u);
+    SceneObject* zone = engine().find_object("helecopter zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->tag, "helecopter");
+}
