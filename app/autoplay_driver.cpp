@@ -164,8 +164,8 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     }
     // The centre is taken again on every frame of the wait: a layout moves when a banner slot
     // is taken or given back.
-    const auto centre_of = [this, &object](const engine::UiRect& r) {
-        const engine::UiBox box = drawn_box(object, r.screen_box());
+    const auto centre_of = [](const engine::UiRect& r) {
+        const engine::UiBox box = r.screen_box();
         return box.min + box.size * 0.5f;
     };
     engine::Vec2                     centre = centre_of(*rect);
@@ -178,6 +178,13 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
     };
     // A player waits for an overlay (an ad's backdrop, a loading panel) to go before pressing.
     if (!wait_until(reachable, kOverlayWait) && !target) return false;
+    if (target && (!top || !is_inside(&top->object(), object))) {
+        // The rect's centre may not be where the layout draws it (fitted to the free screen):
+        // look once for a point that reaches it.
+        const engine::UiBox box = drawn_box(object, rect->screen_box());
+        centre                  = box.min + box.size * 0.5f;
+        top                     = engine::ui(engine_).target_at(centre);
+    }
     if (hands_) return press_with_hands(centre);
     if (!top || !is_inside(&top->object(), object)) {
         // Something lies over the button (or it takes no pointer): press it as the console does.

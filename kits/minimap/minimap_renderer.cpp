@@ -37,8 +37,9 @@ void MinimapRenderer::attach(MinimapCamera& camera) {
 }
 void MinimapRenderer::release(MinimapCamera& camera) { camera.stop_drawing(); }
 
+// Only a window shows the picture, so a headless run spends no frame time painting it.
 void MinimapRenderer::on_late_update() {
-    if (picture) paint();
+    if (picture && !engine().headless()) paint();
 }
 
 void MinimapRenderer::paint() {

@@ -42,7 +42,7 @@ public:
     void on_enable() override;
     void on_disable() override;
     void on_late_update() override;
-    // Paints the picture now (the late step does it each frame).
+    // Paints the picture now (the late step does it each frame in the window).
     void paint();
 
     // Shows this camera from now on; null shows none.

@@ -176,7 +176,8 @@ TEST_F(AutoplayOnFootTest, AimingTurnsTheBodyToATargetBehindAndFires) {
     const Vec3 target(0, 1, -20);
     for (int i = 0; i < 300 && !engine::input().action_held("fire"); ++i) app::aim_and_fire(driver, *body, target);
     EXPECT_TRUE(engine::input().action_held("fire"));
-    EXPECT_LT(std::abs(app::turn_to(body->transform.forward(), target - body->transform.position())), 5);
+    // It fires once the target is within the gun's aim help (10 degrees), turning round first.
+    EXPECT_LT(std::abs(app::turn_to(body->transform.forward(), target - body->transform.position())), 10);
     driver.release_all_keys();
 }
 

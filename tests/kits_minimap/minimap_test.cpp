@@ -291,6 +291,8 @@ TEST_F(MinimapTest, PaintedMapShowsRoadsRouteMarksAndTheHeading) {
     map.show(&cam);
     const std::uint64_t before = map.picture->revision;
     run_frames(1);
+    EXPECT_EQ(map.picture->revision, before) << "headless, nothing shows the picture";
+    map.paint();
     EXPECT_GT(map.picture->revision, before) << "the drawn copy must follow";
     EXPECT_FALSE(cam.drawing());
 
