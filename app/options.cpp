@@ -131,11 +131,15 @@ std::string usage_text() {
 }
 
 bool display_available() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
+#endif
 }
 
 }  // namespace app

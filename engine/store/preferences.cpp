@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/data_dir.h"
+#include "engine/store/persistent_sync.h"
 
 namespace engine {
 
@@ -146,6 +147,7 @@ bool Preferences::flush() {
         return false;
     }
     changed_.clear();
+    request_persistent_sync();
     return true;
 }
 

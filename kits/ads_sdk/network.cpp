@@ -66,7 +66,12 @@ bool Network::events_on_main_thread() const {
 }
 
 void Network::raise(std::function<void()> call) {
-    if (events_on_main_thread())
+#ifdef __EMSCRIPTEN__
+    constexpr bool kNoThreads = true;  // the browser build raises every event on the main thread
+#else
+    constexpr bool kNoThreads = false;
+#endif
+    if (kNoThreads || events_on_main_thread())
         engine_.main_queue().post(std::move(call));
     else
         callbacks_.post(std::move(call));

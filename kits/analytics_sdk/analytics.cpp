@@ -51,6 +51,12 @@ void Analytics::check_dependencies(Continuation then, ContinueOn where) {
     const AnalyticsSettings s = settings();
     const bool on_main = where == ContinueOn::main_thread || s.continuations_on_main;
     engine::MainThreadQueue& main_queue = engine_.main_queue();
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the check continues on the main thread's queue.
+    (void)on_main;
+    if (then) main_queue.post([then = std::move(then), status = s.reported_status] { then(status); });
+    return;
+#endif
     std::thread check([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
         if (!then) return;
         if (on_main) {
