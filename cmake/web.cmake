@@ -27,6 +27,8 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/include")
 include_directories(SYSTEM "${web_prefix}/include")
 
 add_compile_options(-fexceptions)
+# Our <coroutine> stands on the experimental names on purpose.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 add_library(Threads::Threads INTERFACE IMPORTED)
 
@@ -56,11 +58,12 @@ add_library(OpenGL::GL INTERFACE IMPORTED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
-# The page is ours (web/): the build emits streetline.js, .wasm and .data beside it.
+# The page is ours (web/): the build emits streetline.js, .wasm and .data beside it. Each
+# --preload-file goes in as one SHELL: item, as CMake drops repeated link options.
 set(STREETLINE_WEB_LINK_OPTIONS
   -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sDISABLE_EXCEPTION_CATCHING=0
-  "--preload-file" "${web_prefix}/share/fonts/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-  "--preload-file" "${CMAKE_SOURCE_DIR}/web/scripts@/web/scripts")
+  "SHELL:--preload-file ${web_prefix}/share/fonts/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/web/scripts@/web/scripts")
