@@ -65,5 +65,8 @@ set(STREETLINE_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=0
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS,callMain
   -sDISABLE_EXCEPTION_CATCHING=0
+  # SDL's browser audio calls library functions this Emscripten leaves out otherwise (named in a
+  # file, as their "$" does not pass the build's shell unharmed).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json"
   "SHELL:--preload-file ${web_prefix}/share/fonts/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/web/scripts@/web/scripts")

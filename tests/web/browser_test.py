@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The browser test of the web build: serves build-web/ on the loopback, opens the page in headless
 Chromium (software WebGL) with ?autoplay, reads the autoplay's milestone lines from the console and
-checks that it reaches every milestone of the desktop autoplay, saves pictures of the menu and the
-city, then reloads the page and checks that the store kept what the autoplay stored (the purchase,
-the profile, the coins).
+checks that it reaches every milestone of the desktop autoplay, then reloads the page and checks
+that the store kept what the autoplay stored (the purchase, the profile, the coins), and saves
+pictures of the menu and the city from the reloaded page.
 
 usage: browser_test.py BUILD_WEB [--desktop BINARY] [--out DIR]
 """
@@ -28,9 +28,11 @@ START_TIMEOUT = 60        # seconds for the page to load and the game to start, 
 LOAD_TRIES = 3
 AUTOPLAY_TIMEOUT = 900    # seconds for the whole autoplay in the page
 SYNC_TIMEOUT = 30
+PICTURE_TIMEOUT = 120  # seconds for the reloaded page to reach the menu and the city
 MILESTONE = re.compile(r"^\[t=([0-9.]+)\] (.*)$")
-# Pictures: the first milestone that shows each place.
-PICTURES = {"menu": ["menu reached"], "city": ["car boarded", "welcome scene over", "city reached"]}
+# The reloaded page's script prints the scene once it has settled in each place to be pictured
+# (the autoplay runs faster than a picture can be taken at its milestones).
+PICTURES = {"MainMenu": "menu", "gameplay": "city"}
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -150,7 +152,6 @@ def play_autoplay(page, out_dir):
     """Runs ?autoplay to its summary; returns (stdout lines, seconds to the splash)."""
     load_seconds = page.open("?autoplay")
     splash_seconds = None
-    pictures = dict(PICTURES)
     deadline = time.monotonic() + AUTOPLAY_TIMEOUT
     while time.monotonic() < deadline:
         for line in page.read(1.0):
@@ -160,10 +161,6 @@ def play_autoplay(page, out_dir):
                 print(f"web:   {line}", flush=True)
                 if name == "splash shown" and splash_seconds is None:
                     splash_seconds = time.monotonic() - page.navigated
-                for place, names in list(pictures.items()):
-                    if name in names:
-                        page.screenshot(os.path.join(out_dir, f"web-{place}.png"))
-                        del pictures[place]
         if any(line.startswith("  game time over wall time") for line in page.out):
             break
         if page.errors:
@@ -187,15 +184,28 @@ def wait_for_sync(page):
     raise BrowserError(f"the data folder was not saved within {SYNC_TIMEOUT} s")
 
 
-def reloaded_store(page):
+def reloaded_store(page, out_dir):
+    """The store as the reloaded page prints it; takes the pictures as the page shows each place."""
     page.open("?script=/web/scripts/print-store.txt")
-    deadline = time.monotonic() + START_TIMEOUT
-    while time.monotonic() < deadline:
-        page.read(0.5)
-        for line in page.out:
+    prefs, pictured = None, set()
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    while time.monotonic() < deadline and (prefs is None or len(pictured) < len(PICTURES)):
+        for line in page.read(0.2):
             if line.startswith('{"prefs"'):
-                return json.loads(line)["prefs"]
-    raise BrowserError("the reloaded page printed no store; last lines:\n  " + "\n  ".join(page.err[-10:]))
+                prefs = json.loads(line)["prefs"]
+            elif line.startswith('{"scene"'):
+                scene = json.loads(line)["scene"]["name"]
+                if scene in PICTURES and scene not in pictured:
+                    page.screenshot(os.path.join(out_dir, f"web-{PICTURES[scene]}.png"))
+                    pictured.add(scene)
+        if page.errors:
+            raise BrowserError("the reloaded page reported an error: " + page.errors[-1])
+    if prefs is None:
+        raise BrowserError("the reloaded page printed no store; last lines:\n  " + "\n  ".join(page.err[-10:]))
+    missing = [PICTURES[s] for s in PICTURES if s not in pictured]
+    if missing:
+        raise BrowserError(f"the reloaded page never showed: {', '.join(missing)}")
+    return prefs
 
 
 def main():
@@ -231,7 +241,7 @@ def main():
         checks.append(("autoplay stored the purchase", stored.get("car_owned_1") == 1,
                        f"car_owned_1 = {stored.get('car_owned_1')}"))
         wait_for_sync(page)
-        kept = reloaded_store(page)
+        kept = reloaded_store(page, out_dir)
         lost = {k: v for k, v in stored.items() if kept.get(k) != v}
         checks.append(("store kept across a reload", bool(stored) and not lost,
                        f"{len(stored)} keys" + (f"; differ after the reload: {lost} vs " +
