@@ -61,7 +61,8 @@ bool start_window(engine::Engine& engine, const app::Options& options) {
     return true;
 }
 
-int run_script(engine::Engine& engine, const std::string& script) {
+// Runs the script's lines; ran_out tells whether it ran out of lines with the game still going.
+int run_script(engine::Engine& engine, const std::string& script, bool& ran_out) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (script != "-") {
@@ -83,7 +84,8 @@ int run_script(engine::Engine& engine, const std::string& script) {
     app::add_scene_commands(console);
     app::add_input_commands(console);
     app::LineResult end = console.run_script(*in);
-    (void)end;  // quit and running out of lines end the same way; kill never returns
+    (void)end;  // kill never returns; quit (or a quitting game) leaves the engine quitting
+    ran_out = !engine.quit_requested();
     return 0;
 }
 
@@ -128,8 +130,16 @@ int main(int argc, char** argv) {
     report_launch(options, fallback, windowed);
 
     int code = 0;
-    if (options.script) code = run_script(engine, *options.script);
-    else if (windowed && !options.autoplay) {
+    if (options.script) {
+        bool ran_out = false;
+        code = run_script(engine, *options.script, ran_out);
+#ifdef __EMSCRIPTEN__
+        // In the browser a script that runs out of lines hands the page on to play from where it
+        // left off (a link to a prepared place, the city's frame-rate benchmark).
+        if (windowed && ran_out) code = engine::window(engine)->run();
+#endif
+        (void)ran_out;
+    } else if (windowed && !options.autoplay) {
         engine.load_scene(0);
         code = engine::window(engine)->run();
     } else code = app::run_autoplay(engine);

@@ -5,7 +5,10 @@ checks that it reaches every milestone of the desktop autoplay, then reloads the
 that the store kept what the autoplay stored (the purchase, the profile, the coins), and saves
 pictures of the menu and the city from the reloaded page.
 
-usage: browser_test.py BUILD_WEB [--desktop BINARY] [--out DIR]
+With --bench it measures instead how fast the page draws the city (frames a second over
+BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
+
+usage: browser_test.py BUILD_WEB [--desktop BINARY] [--out DIR] [--bench]
 """
 import argparse
 import functools
@@ -208,11 +211,62 @@ def reloaded_store(page, out_dir):
     return prefs
 
 
+BENCH_SECONDS = 10
+# Counts the page's animation frames for a while; the game draws one picture in each.
+COUNT_FRAMES = """new Promise(function (done) {
+  let frames = 0;
+  const start = performance.now();
+  function count(now) {
+    frames++;
+    if (now - start < %d) requestAnimationFrame(count);
+    else done(JSON.stringify({frames: frames, seconds: (now - start) / 1000}));
+  }
+  requestAnimationFrame(count);
+})"""
+
+
+def city_frame_rate(page, out_dir):
+    """Frames a second of the city, once the page's script has brought it up and handed over."""
+    page.open("?script=/web/scripts/city.txt")
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    while time.monotonic() < deadline and not any(l.startswith('{"scene"') for l in page.out):
+        page.read(0.2)
+        if page.errors:
+            raise BrowserError("the page reported an error: " + page.errors[-1])
+    if not any(l.startswith('{"scene"') for l in page.out):
+        raise BrowserError("the city did not come up; last lines:\n  " + "\n  ".join(page.err[-10:]))
+    page.read(2.0)  # the first frames of free play
+    counted = json.loads(page.browser.evaluate(COUNT_FRAMES % (BENCH_SECONDS * 1000),
+                                               timeout=BENCH_SECONDS + 30, await_promise=True))
+    page.screenshot(os.path.join(out_dir, "web-bench-city.png"))
+    return counted["frames"] / counted["seconds"]
+
+
+def bench(options, build, out_dir):
+    server = serve(build)
+    profile = tempfile.mkdtemp(prefix="streetline-chromium-")
+    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    try:
+        browser.open_page(WIDTH, HEIGHT)
+        fps = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
+        print(f"web: the city draws at {fps:.1f} frames a second ({WIDTH}x{HEIGHT}, software WebGL, "
+              f"over {BENCH_SECONDS} s)")
+        return 0
+    except BrowserError as e:
+        print(f"web: FAILED: {e}")
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_web")
     parser.add_argument("--desktop", help="the desktop streetline binary whose autoplay sets the milestones")
     parser.add_argument("--out", help="where the pictures and the log go (default: BUILD_WEB)")
+    parser.add_argument("--bench", action="store_true", help="measure the city's frame rate instead")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     options = parser.parse_args()
     build = os.path.abspath(options.build_web)
@@ -221,6 +275,9 @@ def main():
         if not os.path.exists(os.path.join(build, name)):
             print(f"web: FAILED: {name} is missing in {build}; build the web preset first", file=sys.stderr)
             return 1
+
+    if options.bench:
+        return bench(options, build, out_dir)
 
     checks = []  # (name, ok, detail)
     expected = desktop_milestones(options.desktop) if options.desktop else ["splash shown", "menu reached", "car bought", "city reached"]

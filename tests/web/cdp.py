@@ -132,8 +132,9 @@ class Chromium:
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
 
-    def evaluate(self, expression, timeout=30):
-        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True}, timeout=timeout)
+    def evaluate(self, expression, timeout=30, await_promise=False):
+        result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": await_promise}, timeout=timeout)
         if "exceptionDetails" in result:
             raise BrowserError(f"page script failed: {result['exceptionDetails'].get('text')}")
         return result.get("result", {}).get("value")
