@@ -76,15 +76,14 @@ engine::SceneObject* driven_car() {
 bool interstitial_opened(engine::Engine& engine, std::size_t from_entry = 0) {
     auto* network = engine.service<kits::ads_sdk::Network>();
     if (!network) return false;
-    const auto history = network->history();
-    for (std::size_t i = from_entry; i < history.size(); ++i)
-        if (history[i].value("kind", "") == "opened" && history[i].value("format", "") == "interstitial") return true;
+    for (const auto& entry : network->history_since(from_entry))
+        if (entry.value("kind", "") == "opened" && entry.value("format", "") == "interstitial") return true;
     return false;
 }
 
 std::size_t ad_history_size(engine::Engine& engine) {
     auto* network = engine.service<kits::ads_sdk::Network>();
-    return network ? network->history().size() : 0;
+    return network ? network->recorded() : 0;
 }
 
 void play_welcome(AutoplayDriver& d) {

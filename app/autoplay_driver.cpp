@@ -90,6 +90,9 @@ void AutoplayDriver::reached(const std::string& text) {
     milestones_.push_back({game_time(), text, false});
     out_ << time_stamp(game_time()) << ' ' << text << '\n';
     out_.flush();
+    const Milestone reached_now = milestones_.back();
+    for (auto& observer : milestone_observers_)
+        engine_.guarded("autoplay milestone observer", [&] { observer(reached_now); });
 }
 
 void AutoplayDriver::skipped(const std::string& text, const std::string& why) {

@@ -32,6 +32,7 @@ private:
     std::ostream&                      out_;
     std::vector<Milestone>             milestones_;
     std::vector<std::function<void()>> observers_;     // run after every frame
+    std::vector<std::function<void(const Milestone&)>> milestone_observers_;  // run at every milestone reached
     std::string                        phase_;         // the running phase's name
     double                             phase_start_game_ = 0;
     double                             phase_start_real_ = 0;
@@ -48,6 +49,10 @@ public:
     // One frame, then the observers.
     void step();
     void add_observer(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
+    // Runs after every milestone reached (not skipped), with the screen as it stands then.
+    void add_milestone_observer(std::function<void(const Milestone&)> observer) {
+        milestone_observers_.push_back(std::move(observer));
+    }
     // Runs frames until `done` holds (true), the phase's time is up, `limit` seconds have passed
     // or the game quit (false).
     bool wait_until(const std::function<bool()>& done, double limit = 1e9);

@@ -9,7 +9,7 @@
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_system.h"
 #include "game/frontend/player_selection_controller.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 namespace app {
 

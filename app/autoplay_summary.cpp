@@ -1,6 +1,7 @@
 #include "app/autoplay_summary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "game/city/life/population_manager.h"
 #include "kits/ads_sdk/network.h"
@@ -17,10 +19,16 @@ namespace app {
 
 namespace {
 
+// Stored text came from outside the program: bytes that are not UTF-8 print as U+FFFD instead of
+// ending the run.
+std::string json_text(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string value_text(const engine::PrefValue& value) {
     if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (const float* f = std::get_if<float>(&value)) return nlohmann::json(*f).dump();
-    return nlohmann::json(std::get<std::string>(value)).dump();
+    if (const float* f = std::get_if<float>(&value)) return json_text(*f);
+    return json_text(std::get<std::string>(value));
 }
 
 std::string counts_text(const std::map<std::string, int>& counts) {
@@ -34,12 +42,12 @@ std::map<std::string, int> ads_by_format(engine::Engine& engine) {
     std::map<std::string, int> counts;
     auto* network = engine.service<kits::ads_sdk::Network>();
     if (!network) return counts;
-    for (const auto& entry : network->history()) {
-        const std::string kind   = entry.value("kind", "");
-        const std::string format = entry.contains("format") && entry["format"].is_string() ? entry["format"].get<std::string>() : "";
-        const bool        banner = format == "banner";
-        if (format.empty() || !((banner && kind == "show") || (!banner && kind == "opened"))) continue;
-        ++counts[format];
+    using kits::ads_sdk::AdFormat;
+    for (AdFormat format : {AdFormat::banner, AdFormat::interstitial, AdFormat::rewarded,
+                            AdFormat::rewarded_interstitial, AdFormat::app_open}) {
+        const std::string name  = kits::ads_sdk::format_name(format);
+        const std::size_t shown = network->count(format == AdFormat::banner ? "show" : "opened", name);
+        if (shown > 0) counts[name] = int(shown);
     }
     return counts;
 }
@@ -48,7 +56,7 @@ std::map<std::string, int> analytics_events(engine::Engine& engine) {
     std::map<std::string, int> counts;
     auto* analytics = engine.service<kits::analytics_sdk::Analytics>();
     if (!analytics) return counts;
-    for (const auto& event : analytics->history()) ++counts[event.value("name", "?")];
+    for (const auto& [name, count] : analytics->event_counts()) counts[name] = int(count);
     return counts;
 }
 
@@ -90,11 +98,13 @@ void AutoplaySummary::print(AutoplayDriver& driver, std::ostream& out) const {
     out << "  ads by format: " << counts_text(ads_by_format(driver.engine())) << "\n";
     out << "  analytics events: " << counts_text(analytics_events(driver.engine())) << "\n";
     out << "  pedestrians: " << spawned_ << " spawned, " << removed_ << " removed\n";
-    char speed[96];
-    std::snprintf(speed, sizeof speed, "  game time over wall time: %.1f s / %.2f s = %.0fx\n", game, wall,
-                  wall > 0 ? game / wall : 0.0);
-    out << speed;
+    out << "  game time: " << nlohmann::json(std::round(game * 10) / 10).dump() << " s\n";
     out.flush();
+    // The speed depends on the machine, so it goes to the log: the output of a run repeats exactly.
+    char speed[96];
+    std::snprintf(speed, sizeof speed, "Autoplay: game time over wall time: %.1f s / %.2f s = %.0fx", game, wall,
+                  wall > 0 ? game / wall : 0.0);
+    engine::log_info(speed);
 }
 
 }  // namespace app

@@ -26,6 +26,15 @@ Json pref_json(const engine::PrefValue& value) {
     return std::get<std::string>(value);
 }
 
+// One move of the calendar clock, either way; the clock itself saturates beyond its range.
+constexpr long long kMaxClockAdvanceSeconds = 100LL * 365 * 24 * 3600;
+
+Json vec_json(const engine::Vec3& v) { return Json::array({float_json(v.x), float_json(v.y), float_json(v.z)}); }
+
+Json placement_json(const engine::SceneObject& o) {
+    return Json{{"path", object_path(o)}, {"position", vec_json(o.transform.position())}, {"forward", vec_json(o.transform.forward())}};
+}
+
 bool wrong_count(Console& c, const Console::Args& args, std::size_t count, const std::string& usage) {
     if (args.size() == count) return false;
     c.error("usage: " + usage);
@@ -80,12 +89,55 @@ bool int_argument(Console& console, const std::string& command, const std::strin
     return true;
 }
 
-engine::SceneObject* object_argument(Console& console, const std::string& command, const std::string& name) {
-    Engine& e = console.engine();
-    engine::SceneObject* found = e.find_object(name, true);
-    if (!found) found = e.find_object(name);
-    if (!found) console.error(command + ": no object named '" + name + "'");
+std::string object_path(const engine::SceneObject& object) {
+    std::string path = object.name;
+    for (const engine::SceneObject* p = object.parent(); p; p = p->parent()) path = p->name + "/" + path;
+    return path;
+}
+
+std::vector<engine::SceneObject*> objects_named(Engine& engine, const std::string& name) {
+    const bool by_path = name.find('/') != std::string::npos;
+    const std::string tail = "/" + name;
+    const auto path_fits = [&](const engine::SceneObject& o) {
+        const std::string path = object_path(o);
+        return path == name || path.ends_with(tail);
+    };
+    std::vector<engine::SceneObject*> found;
+    engine.visit_objects([&](engine::SceneObject& o) {
+        if (by_path ? o.name == name.substr(name.rfind('/') + 1) && path_fits(o) : o.name == name) found.push_back(&o);
+        return true;
+    });
     return found;
+}
+
+namespace {
+
+void report_ambiguous(Console& console, const std::string& command, const std::string& name,
+                      const std::vector<engine::SceneObject*>& candidates) {
+    constexpr std::size_t kListed = 10;
+    std::string paths;
+    for (std::size_t i = 0; i < candidates.size() && i < kListed; ++i)
+        paths += (i ? ", " : "") + object_path(*candidates[i]) + (candidates[i]->active_in_hierarchy() ? "" : " (hidden)");
+    if (candidates.size() > kListed) paths += ", and " + std::to_string(candidates.size() - kListed) + " more";
+    console.error(command + ": '" + name + "' is ambiguous: " + std::to_string(candidates.size()) +
+                  " objects fit (" + paths + "); name one by its path");
+}
+
+}  // namespace
+
+engine::SceneObject* object_argument(Console& console, const std::string& command, const std::string& name, Lookup lookup) {
+    std::vector<engine::SceneObject*> all = objects_named(console.engine(), name);
+    std::vector<engine::SceneObject*> shown;
+    for (auto* o : all)
+        if (o->active_in_hierarchy()) shown.push_back(o);
+    const bool shown_first = lookup == Lookup::shown_only || (lookup == Lookup::prefer_shown && !shown.empty());
+    const std::vector<engine::SceneObject*>& candidates = shown_first ? shown : all;
+    if (candidates.size() == 1) return candidates.front();
+    if (candidates.empty())
+        console.error(command + ": no " + (lookup == Lookup::shown_only ? "shown " : "") + "object named '" + name + "'");
+    else
+        report_ambiguous(console, command, name, candidates);
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- the interpreter
@@ -112,7 +164,8 @@ bool Console::begins_names(const std::string& word) const {
     return it != commands_.end() && it->first.starts_with(prefix);
 }
 
-void Console::print(const Json& value) { out_ << value.dump() << std::endl; }
+// Stored values and names may hold bytes that are not UTF-8: they print as U+FFFD.
+void Console::print(const Json& value) { out_ << value.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl; }
 
 void Console::error(const std::string& message) { print(Json{{"error", message}}); }
 
@@ -203,17 +256,12 @@ bool Console::run_frames(long long count) {
     return !engine_.quit_requested();
 }
 
-bool Console::wait_seconds(double seconds) {
-    ensure_booted();
-    const engine::Time& t          = engine_.time();
-    const double        scaled_end = t.time() + seconds - engine::Time::kWaitTolerance;
-    const double        real_end   = t.real_time() + seconds - engine::Time::kWaitTolerance;
-    while (!engine_.quit_requested() && t.time() < scaled_end) {
-        if (t.time_scale() == 0 && t.real_time() >= real_end) break;  // paused: real time counts
-        engine_.run_frame();
-    }
-    return !engine_.quit_requested();
+long long Console::frames_for(double seconds, double frame_time) {
+    if (!(seconds > 0) || !(frame_time > 0)) return 0;
+    return static_cast<long long>(std::ceil(seconds / frame_time - 1e-6));
 }
+
+bool Console::wait_seconds(double seconds) { return run_frames(frames_for(seconds, engine_.config().frame_time)); }
 
 // ---------------------------------------------------------------- the built-in commands
 
@@ -222,8 +270,9 @@ void Console::add_core_commands() {
         if (wrong_count(c, a, 1, "wait SECONDS")) return LineResult::next;
         double s = 0;
         if (!number_argument(c, "wait", a[0], s)) return LineResult::next;
-        if (s < 0) {
-            c.error("wait: seconds must not be negative");
+        if (s < 0 || s > kMaxWaitSeconds || frames_for(s, c.engine().config().frame_time) > kMaxFrames) {
+            c.error("wait: seconds must be from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) +
+                    ", at most " + std::to_string(kMaxFrames) + " frames");
             return LineResult::next;
         }
         return c.wait_seconds(s) ? LineResult::next : LineResult::quit;
@@ -232,8 +281,8 @@ void Console::add_core_commands() {
         if (wrong_count(c, a, 1, "frames COUNT")) return LineResult::next;
         long long n = 0;
         if (!int_argument(c, "frames", a[0], n)) return LineResult::next;
-        if (n < 0) {
-            c.error("frames: count must not be negative");
+        if (n < 0 || n > kMaxFrames) {
+            c.error("frames: count must be from 0 to " + std::to_string(kMaxFrames));
             return LineResult::next;
         }
         return c.run_frames(n) ? LineResult::next : LineResult::quit;
@@ -323,10 +372,30 @@ void Console::add_core_commands() {
     });
     add_command("print active", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 1, "print active NAME")) return;
-        Engine& e = c.engine();
-        engine::SceneObject* found = e.find_object(a[0], true);
-        if (!found) found = e.find_object(a[0]);
+        engine::SceneObject* found = nullptr;
+        if (!objects_named(c.engine(), a[0]).empty()) {
+            found = object_argument(c, "print active", a[0], Lookup::exactly_one);
+            if (!found) return;  // ambiguous
+        }
         c.print(Json{{"active", {{"name", a[0]}, {"exists", found != nullptr}, {"active", found && found->active_in_hierarchy()}}}});
+    });
+    // Where an object stands: world position and forward direction.
+    add_command("print pos", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "print pos NAME")) return;
+        engine::SceneObject* found = object_argument(c, "print pos", a[0], Lookup::exactly_one);
+        if (!found) return;
+        Json placed{{"name", a[0]}};
+        placed.update(placement_json(*found));
+        c.print(Json{{"pos", placed}});
+    });
+    add_command("print tagged-pos", [](Console& c, const Args& a) {
+        if (wrong_count(c, a, 1, "print tagged-pos TAG")) return;
+        Json objects = Json::array();
+        c.engine().visit_objects([&](engine::SceneObject& o) {
+            if (o.tag == a[0] && o.active_in_hierarchy()) objects.push_back(placement_json(o));
+            return true;
+        });
+        c.print(Json{{"tagged-pos", {{"tag", a[0]}, {"objects", objects}}}});
     });
     add_command("print tagged", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 1, "print tagged TAG")) return;
@@ -360,11 +429,8 @@ void Console::add_core_commands() {
     // Presses a shown button as a pointer would: only an active, interactable button clicks.
     add_command("click", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 1, "click NAME")) return;
-        engine::SceneObject* found = c.engine().find_object(a[0], true);
-        if (!found) {
-            c.error("click: no shown object named '" + a[0] + "'");
-            return;
-        }
+        engine::SceneObject* found = object_argument(c, "click", a[0], Lookup::shown_only);
+        if (!found) return;
         auto* button = found->get<engine::Button>();
         if (!button) {
             c.error("click: '" + a[0] + "' is not a button");
@@ -381,7 +447,13 @@ void Console::add_core_commands() {
     add_command("clock advance", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 1, "clock advance SECONDS")) return;
         double s = 0;
-        if (number_argument(c, "clock advance", a[0], s)) c.engine().wall_clock().advance(s);
+        if (!number_argument(c, "clock advance", a[0], s)) return;
+        if (std::abs(s) > kMaxClockAdvanceSeconds) {
+            c.error("clock advance: seconds must be from -" + std::to_string(kMaxClockAdvanceSeconds) + " to " +
+                    std::to_string(kMaxClockAdvanceSeconds) + " (100 years)");
+            return;
+        }
+        c.engine().wall_clock().advance(s);
     });
     add_command("device ram", [](Console& c, const Args& a) {
         if (wrong_count(c, a, 1, "device ram MB")) return;

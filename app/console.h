@@ -80,11 +80,16 @@ public:
     // Builds the boot scene if that has not happened yet.
     void ensure_booted();
     bool booted() const { return booted_; }
+    // Longest runs one command may ask for: beyond them a script would run for days.
+    static constexpr long long kMaxFrames      = 100'000'000;
+    static constexpr double    kMaxWaitSeconds = 1'000'000;
     // Runs frames of the headless clock; false when the game quit meanwhile.
     bool run_frames(long long count);
-    // Runs frames until `seconds` of scaled time have passed, or as much real time while the time
-    // scale stands at 0; false when the game quit meanwhile.
+    // Runs as many frames as `seconds` take at the clock's frame rate, whatever the time scale:
+    // the same frames, with the same steps, as `frames` (a paused game stays paused for them).
+    // False when the game quit meanwhile.
     bool wait_seconds(double seconds);
+    static long long frames_for(double seconds, double frame_time);
 
     // Splits a line into words; false (and `problem` set) for an unterminated quote.
     static bool split_words(std::string_view line, Args& words, std::string& problem);
@@ -99,9 +104,22 @@ private:
 // Argument helpers for handlers: false, with an error line printed, when the word does not fit.
 bool number_argument(Console& console, const std::string& command, const std::string& word, double& out);
 bool int_argument(Console& console, const std::string& command, const std::string& word, long long& out);
-// The first active object of that name, else the first of that name; null (and an error line) when
-// there is none.
-engine::SceneObject* object_argument(Console& console, const std::string& command, const std::string& name);
+// How a command's NAME finds its object. NAME is an object's name, or, when it holds a slash, its
+// path from its root ("Canvas/Panel/Button") or the end of that path ("Panel/Button"); a NAME that
+// fits several objects is ambiguous.
+enum class Lookup {
+    prefer_shown,  // the one shown object that fits, else the one object that fits
+    shown_only,    // the one shown object that fits
+    exactly_one,   // the one object that fits, shown or not
+};
+// The object NAME names; null, with an error line, when none fits or NAME is ambiguous (the line
+// lists the candidates' paths).
+engine::SceneObject* object_argument(Console& console, const std::string& command, const std::string& name,
+                                     Lookup lookup = Lookup::prefer_shown);
+// Every object that fits NAME, in the order of the loaded scenes.
+std::vector<engine::SceneObject*> objects_named(engine::Engine& engine, const std::string& name);
+// The object's path from its root: "Canvas/Panel/Button".
+std::string object_path(const engine::SceneObject& object);
 
 // A float as a JSON number with its shortest decimal form (0.1f prints as 0.1).
 Json float_json(float value);

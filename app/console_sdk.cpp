@@ -1,5 +1,7 @@
 #include "app/console_sdk.h"
 
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "kits/ads_sdk/consent_information.h"
@@ -28,27 +30,47 @@ bool switch_argument(Console& c, const std::string& command, const std::string& 
     return false;
 }
 
-// One history entry without the parts that differ between runs (identifiers, response ids).
+// One history entry as the console shows it: kind, format and ad unit ("" where the entry has
+// none); response ids and paid values differ between networks and stay out.
 Json ad_entry(const nlohmann::json& entry) {
+    const auto text = [&](const char* key) {
+        return entry.contains(key) && entry[key].is_string() ? entry[key].get<std::string>() : std::string();
+    };
     Json out;
-    out["kind"]   = entry.value("kind", "");
-    out["format"] = entry.contains("format") && entry["format"].is_string() ? entry["format"].get<std::string>() : "";
+    out["kind"]   = text("kind");
+    out["format"] = text("format");
+    // Units come from outside (ad_units.json): invalid UTF-8 is replaced, not thrown on.
+    out["unit"] = Json::parse(nlohmann::json(text("unit")).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return out;
 }
 
+// Entries the network recorded that no `print ads` has shown yet, oldest first. A filtered print
+// takes only what it shows; the rest wait for a later print. Bounded: a script that only ever
+// filters keeps the newest entries.
+struct UnshownAds {
+    static constexpr std::size_t kMaxKept = 10000;
+    std::deque<Json>             entries;
+
+    void take_new() {
+        for (const auto& entry : kits::ads_sdk::Network::current().take_history()) entries.push_back(ad_entry(entry));
+        while (entries.size() > kMaxKept) entries.pop_front();
+    }
+};
+
 void add_print_commands(Console& console) {
-    console.add_command("print ads", [](Console& c, const Args& a) {
+    console.add_command("print ads", [unshown = std::make_shared<UnshownAds>()](Console& c, const Args& a) {
         if (a.size() > 2) {
             c.error("usage: print ads [KIND [FORMAT]]");
             return;
         }
+        unshown->take_new();
         Json entries = Json::array();
-        for (const auto& entry : kits::ads_sdk::Network::current().take_history()) {
-            Json shown = ad_entry(entry);
-            if (a.size() >= 1 && shown["kind"] != a[0]) continue;
-            if (a.size() == 2 && shown["format"] != a[1]) continue;
-            entries.push_back(std::move(shown));
-        }
+        std::erase_if(unshown->entries, [&](const Json& shown) {
+            if (a.size() >= 1 && shown["kind"] != a[0]) return false;
+            if (a.size() == 2 && shown["format"] != a[1]) return false;
+            entries.push_back(shown);
+            return true;
+        });
         c.print(Json{{"ads", entries}});
     });
     console.add_command("print analytics", [](Console& c, const Args& a) {
@@ -65,20 +87,25 @@ void add_print_commands(Console& console) {
 }
 
 void add_network_commands(Console& console) {
+    using kits::ads_sdk::Network;
+    const std::string seconds_range = "from 0 to " + std::to_string(static_cast<int>(Network::kMaxSimulatedSeconds));
     console.add_command("ads fill", [](Console& c, const Args& a) {
         double rate = 0;
-        if (expect_args(c, a, 1, "ads fill RATE") && number_argument(c, "ads fill", a[0], rate))
-            kits::ads_sdk::Network::current().set_fill_rate(rate);
+        if (expect_args(c, a, 1, "ads fill RATE") && number_argument(c, "ads fill", a[0], rate) &&
+            !Network::current().set_fill_rate(rate))
+            c.error("ads fill: the rate must be from 0 to 1, got " + a[0]);
     });
-    console.add_command("ads latency", [](Console& c, const Args& a) {
+    console.add_command("ads latency", [seconds_range](Console& c, const Args& a) {
         double seconds = 0;
-        if (expect_args(c, a, 1, "ads latency SECONDS") && number_argument(c, "ads latency", a[0], seconds))
-            kits::ads_sdk::Network::current().set_latency(seconds);
+        if (expect_args(c, a, 1, "ads latency SECONDS") && number_argument(c, "ads latency", a[0], seconds) &&
+            !Network::current().set_latency(seconds))
+            c.error("ads latency: seconds must be " + seconds_range + ", got " + a[0]);
     });
-    console.add_command("ads duration", [](Console& c, const Args& a) {
+    console.add_command("ads duration", [seconds_range](Console& c, const Args& a) {
         double seconds = 0;
-        if (expect_args(c, a, 1, "ads duration SECONDS") && number_argument(c, "ads duration", a[0], seconds))
-            kits::ads_sdk::Network::current().set_ad_duration(seconds);
+        if (expect_args(c, a, 1, "ads duration SECONDS") && number_argument(c, "ads duration", a[0], seconds) &&
+            !Network::current().set_ad_duration(seconds))
+            c.error("ads duration: seconds must be " + seconds_range + ", got " + a[0]);
     });
     for (const char* name : {"ads fail", "ads fail-loads"}) {
         console.add_command(name, [name = std::string(name)](Console& c, const Args& a) {

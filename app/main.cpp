@@ -1,8 +1,14 @@
 // streetline: windowed play, the headless autoplay and the scenario console.
+#include <cctype>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,8 +19,10 @@
 #include "app/console_sdk.h"
 #include "app/options.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "engine/platform/window/window.h"
+#include "engine/ui/ui_system.h"
 #include "engine/setup.h"
 #include "engine/store/data_dir.h"
 #include "kits/ads_sdk/screen/ad_screen.h"
@@ -27,6 +35,7 @@ namespace {
 constexpr int kUsageError  = 2;
 constexpr int kScriptError = 1;
 constexpr int kKilledCode  = 137;  // what a shell reports for a process killed outright
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
 engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     engine::EngineConfig config;
@@ -36,6 +45,15 @@ engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     config.seed          = options.seed;
     config.device_ram_mb = options.device_ram_mb;
     config.echo_log      = true;  // stderr: stdout belongs to the console's JSON lines
+    // A headless run repeats exactly: the SDK workers deliver at fixed frames and the calendar
+    // runs on the virtual clock.
+#ifdef __EMSCRIPTEN__
+    config.workers_on_main_thread = true;  // the browser build has no threads
+#else
+    config.workers_on_main_thread = headless;
+#endif
+    config.virtual_wall_clock     = headless;
+    config.wall_clock_start       = options.clock_start;
     return config;
 }
 
@@ -50,27 +68,61 @@ std::string headless_fallback(const app::Options& options) {
 void report_launch(const app::Options& options, const std::string& fallback, bool windowed) {
     if (!fallback.empty()) engine::log_info(fallback);
     if (options.screenshot && !windowed) engine::log_warning("--screenshot needs the window; ignored in a headless run");
+    if (options.shots && !windowed) engine::log_warning("--shots needs the window; ignored in a headless run");
+}
+
+// A milestone's text as a file name: lower-case letters and digits, runs of anything else as '-'.
+std::string file_name_of(const std::string& text) {
+    std::string name;
+    for (unsigned char c : text) {
+        if (std::isalnum(c)) name += char(std::tolower(c));
+        else if (!name.empty() && name.back() != '-') name += '-';
+    }
+    while (!name.empty() && name.back() == '-') name.pop_back();
+    return name.empty() ? "milestone" : name;
 }
 
 // Opens the window on a windowed engine with the ad SDK's screens over it; a scripted or
 // autoplayed run lets the ad SDK close its own ads, as nobody is there to close them.
 bool start_window(engine::Engine& engine, const app::Options& options) {
-    engine::Window* window = engine::install_window(engine);
+    engine::WindowOptions window_options;
+    window_options.width  = options.window_width;
+    window_options.height = options.window_height;
+    engine::Window* window = engine::install_window(engine, window_options);
     if (!window) return false;
     window->add_overlay<kits::ads_sdk::AdScreen>(engine, !options.script && !options.autoplay);
     return true;
 }
 
+// The gallery: a picture at every milestone the autoplay reaches, numbered in order and named
+// after the milestone ("07-menu-reached.png").
+std::function<void(app::AutoplayDriver&)> gallery(engine::Engine& engine, const std::filesystem::path& folder) {
+    return [&engine, folder](app::AutoplayDriver& driver) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) engine::log_error("Cannot make the gallery folder '" + folder.string() + "': " + error.message());
+        auto count = std::make_shared<int>(0);
+        driver.add_milestone_observer([&engine, folder, count](const app::AutoplayDriver::Milestone& m) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d-", ++*count);
+            if (engine::Window* w = engine::window(engine)) w->save_screenshot(folder / (number + file_name_of(m.text) + ".png"));
+        });
+    };
+}
+
 // Runs the script's lines; ran_out tells whether it ran out of lines with the game still going.
 int run_script(engine::Engine& engine, const std::string& script, bool& ran_out) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
+    std::istringstream file;
+    std::istream*      in = &std::cin;
     if (script != "-") {
-        file.open(script);
-        if (!file) {
-            engine::log_error("Cannot read the script '" + script + "'");
+        // A path the player named may be a link, but only to a regular file of a sensible size.
+        std::string error;
+        auto text = engine::read_regular_file(script, kMaxScriptBytes, error, engine::LinkRule::follow);
+        if (!text) {
+            engine::log_error("Cannot read the script '" + script + "': " + error);
             return kScriptError;
         }
+        file.str(std::move(*text));
         in = &file;
     }
     app::Console console(
@@ -92,6 +144,9 @@ int run_script(engine::Engine& engine, const std::string& script, bool& ran_out)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG (a failed flush, a lost log line) instead of
+    // the signal ending the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::parse_options(args);
     if (!parsed.ok()) {
@@ -142,7 +197,13 @@ int main(int argc, char** argv) {
     } else if (windowed && !options.autoplay) {
         engine.load_scene(0);
         code = engine::window(engine)->run();
-    } else code = app::run_autoplay(engine);
+    } else {
+        app::AutoplayRun run;
+        run.check_layout = options.layout_check;
+        if (windowed && options.shots) run.prepare = gallery(engine, *options.shots);
+        if (!windowed) engine::ui(engine).set_screen_size({float(options.window_width), float(options.window_height)});
+        code = app::run_autoplay(engine, run);
+    }
     if (windowed && options.screenshot) engine::window(engine)->save_screenshot(*options.screenshot);
     engine.quit();  // a normal quit flushes the store; no-op when the game already quit
     return code;

@@ -10,6 +10,8 @@ namespace app {
 namespace {
 
 constexpr int kMaxFps = 1000;
+constexpr int kMinWindowSide = 160;
+constexpr int kMaxWindowSide = 8192;
 
 bool parse_int(const std::string& text, long long min, long long max, long long& out) {
     long long v   = 0;
@@ -26,6 +28,7 @@ const std::map<std::string, bool Options::*, std::less<>>& switch_flags() {
         {"--headless", &Options::headless},
         {"--autoplay", &Options::autoplay},
         {"--ads-debug", &Options::ads_debug},
+        {"--layout-check", &Options::layout_check},
         {"--help", &Options::help},
     };
     return flags;
@@ -68,9 +71,32 @@ const std::map<std::string, ValueFlag, std::less<>>& value_flags() {
              else return "--ads-test-mode takes on or off, got '" + v + "'";
              return {};
          }},
+        {"--clock-start", [](Options& o, const std::string& v) -> std::string {
+             long long seconds = 0;  // from 1970 to 2200, well inside the clock's range
+             if (!parse_int(v, 0, 7'258'118'400LL, seconds))
+                 return "--clock-start needs Unix seconds from 0 to 7258118400, got '" + v + "'";
+             o.clock_start = seconds;
+             return {};
+         }},
         {"--screenshot", [](Options& o, const std::string& v) -> std::string {
              if (v.empty()) return "--screenshot needs a file name";
              o.screenshot = v;
+             return {};
+         }},
+        {"--shots", [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--shots needs a folder";
+             o.shots = v;
+             return {};
+         }},
+        {"--window-size", [](Options& o, const std::string& v) -> std::string {
+             const auto x = v.find('x');
+             long long w = 0, h = 0;
+             if (x == std::string::npos || !parse_int(v.substr(0, x), kMinWindowSide, kMaxWindowSide, w) ||
+                 !parse_int(v.substr(x + 1), kMinWindowSide, kMaxWindowSide, h))
+                 return "--window-size needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinWindowSide) + " to " +
+                        std::to_string(kMaxWindowSide) + ", got '" + v + "'";
+             o.window_width  = int(w);
+             o.window_height = int(h);
              return {};
          }},
     };
@@ -112,6 +138,8 @@ ParseResult parse_options(const std::vector<std::string>& args) {
         if (!result.ok()) return result;
     }
     if (result.options.script && result.options.autoplay) result.error = "--script and --autoplay cannot be used together";
+    else if (result.options.shots && !result.options.autoplay) result.error = "--shots needs --autoplay";
+    else if (result.options.layout_check && !result.options.autoplay) result.error = "--layout-check needs --autoplay";
     return result;
 }
 
@@ -127,6 +155,12 @@ std::string usage_text() {
            "  --ads-debug           write the ad and analytics status lines to the log\n"
            "  --ads-test-mode on|off  use the ad network's test units, or not\n"
            "  --screenshot FILE     save a picture of the window (windowed only)\n"
+           "  --shots DIR           with --autoplay in the window: a picture at every milestone\n"
+           "  --window-size WxH     the window's size in pixels, or the screen's when headless\n"
+           "                        (default 1280x720)\n"
+           "  --layout-check        with --autoplay: fail when a control, text or bar lies under\n"
+           "                        a shown banner or outside the window\n"
+           "  --clock-start SECONDS the calendar clock at launch, in Unix seconds (headless)\n"
            "  --help                show this text\n";
 }
 

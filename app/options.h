@@ -18,6 +18,11 @@ struct Options {
     bool                  ads_debug     = false;  // --ads-debug
     std::optional<bool>   ads_test_mode;          // --ads-test-mode on|off; unset: the scene's own setting
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
+    std::optional<std::filesystem::path> shots;       // --shots DIR: a picture at every autoplay milestone
+    bool                  layout_check  = false;  // --layout-check: the autoplay fails on a layout problem
+    int                   window_width  = 1280;   // --window-size WxH
+    int                   window_height = 720;
+    std::optional<long long> clock_start;         // --clock-start UNIX_SECONDS: the calendar at launch (headless)
     bool                  help          = false;  // --help
 };
 

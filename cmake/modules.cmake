@@ -1,20 +1,15 @@
-# sl_module(NAME DIR DEPS ...): a static library of every .cpp under DIR (not recursive).
+# sl_module(NAME DIR DEPS ...): a static library of every .cpp under DIR (not recursive), using the
+# libraries listed after DEPS. A folder without sources is a configure error, so a deleted module
+# cannot quietly build a game without it.
 function(sl_module name dir)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  if(srcs)
-    add_library(${name} STATIC ${srcs})
-  else()
-    add_library(${name} INTERFACE)
+  if(NOT srcs)
+    message(FATAL_ERROR "${name}: no sources in ${dir}")
   endif()
-  get_target_property(kind ${name} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
-  else()
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
-  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
 # sl_tests(NAME DIR DEPS ...): one GoogleTest program of every .cpp under DIR.
@@ -22,9 +17,16 @@ function(sl_tests name dir)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
-    return()
+    message(FATAL_ERROR "${name}: no tests in ${dir}")
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# sl_bench(NAME DEPS ...): the Google Benchmark program bench/NAME_bench.cpp.
+function(sl_bench name)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_SOURCE_DIR}/bench/${name}_bench.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
 endfunction()

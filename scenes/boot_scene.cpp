@@ -18,6 +18,7 @@
 #include "kits/ads_sdk/ad_types.h"
 #include "kits/ads_sdk/install.h"
 #include "kits/analytics_sdk/install.h"
+#include "scenes/review_dialog.h"
 #include "scenes/scene_checks.h"
 #include "scenes/ui_builder.h"
 
@@ -99,7 +100,7 @@ void build_services(engine::Scene& scene) {
     root.add<CrashlyticsInit>();
     root.add<analyics_int_inliz>();
     root.add<GameAnalyticsInitializer>();
-    root.add<InAppReview>();
+    build_review_dialog(scene, root.add<InAppReview>());
 }
 
 // The popup: a canvas-wide rect that bounds the message box, the panel, the title box, the

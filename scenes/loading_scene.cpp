@@ -18,8 +18,9 @@ constexpr const char* kPrivacyText =
 
 engine::SceneObject& build_waiting_panel(engine::SceneObject& canvas) {
     engine::SceneObject& panel = ui::panel(canvas, "loading", false, {0.02f, 0.02f, 0.05f, 1});
-    ui::text(panel, "title", "Loading...", {0, 40}, {600, 80}, 48);
-    engine::Image& spinner = ui::picture(panel, "spinner", "spinner", {0, -80}, {80, 80}, {0.95f, 0.55f, 0.1f, 1});
+    engine::SceneObject& safe = ui::safe_area(panel);
+    ui::text(safe, "title", "Loading...", {0, 40}, {600, 80}, 48);
+    engine::Image& spinner = ui::picture(safe, "spinner", "spinner", {0, -80}, {80, 80}, {0.95f, 0.55f, 0.1f, 1});
     auto&          spin    = spinner.object().add<kits::tween::Tween>();
     spin.target            = kits::tween::TweenTarget::local_scale;
     spin.from              = {0.6f, 0.6f, 1, 1};
@@ -48,17 +49,19 @@ void build_loading_scene(engine::Scene& scene) {
 
     gate.loading = build_waiting_panel(canvas);
 
-    engine::SceneObject& privacy = ui::panel(canvas, "privacy", false);
+    engine::SceneObject& privacy_panel = ui::panel(canvas, "privacy", false);
+    engine::SceneObject& privacy       = ui::safe_area(privacy_panel);
     ui::text(privacy, "title", "Privacy", {0, 200}, {800, 80}, 48);
     engine::Text& terms = ui::text(privacy, "terms", kPrivacyText, {0, 40}, {900, 200}, 28);
     terms.word_wrap     = true;
     gate_button(privacy, "Accept", {0, -180}, "Loading_to_menu_.accept_privacy", gate);
-    gate.privacy = privacy;
+    gate.privacy = privacy_panel;
 
-    engine::SceneObject& daily = ui::panel(canvas, "daily_reward", false);
+    engine::SceneObject& daily_panel = ui::panel(canvas, "daily_reward", false);
+    engine::SceneObject& daily       = ui::safe_area(daily_panel);
     build_daily_reward_screen(daily, {0, 60});
     gate_button(daily, "Continue", {0, -280}, "Loading_to_menu_.close", gate);
-    gate.daily_reward = daily;
+    gate.daily_reward = daily_panel;
 
     engine::SceneObject& sound = canvas.add_child("audioSource");
     gate.audioSource           = sound.add<engine::AudioSource>();

@@ -20,6 +20,7 @@
 #include "game/frontend/sound_controller.h"
 #include "game/shell/loading.h"
 #include "kits/tween/tween.h"
+#include "scenes/menu_extras.h"
 #include "scenes/reward_screens.h"
 #include "scenes/scene_checks.h"
 #include "scenes/shared_assets.h"
@@ -219,8 +220,9 @@ engine::Text& coin_label(Menu& m, engine::SceneObject& panel, int index, Vec2 po
 }
 
 void build_main_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "MainMenuPanel", false, {0, 0, 0, 0});
-    m.menu->MainMenuPanel      = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "MainMenuPanel", false, {0, 0, 0, 0});
+    m.menu->MainMenuPanel      = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "STREETLINE", {0, 290}, {800, 90}, 64);
     coin_label(m, panel, 0, {480, 320});
     const std::string menu = "MenuController.";
@@ -230,7 +232,7 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
     menu_button(m, panel, "", "Settings", {-420, -120}, menu + "LoadSettings", m.menu);
     menu_button(m, panel, "", "Exit", {-420, -200}, menu + "LoadExit", m.menu);
     menu_button(m, panel, "", "Daily reward", {420, 120}, menu + "daily_reward_scene_change", m.menu);
-    menu_button(m, panel, "", "Rate us", {-480, -300}, menu + "RateUs", m.menu, {}, {180, 50});
+    menu_button(m, panel, "RateUs", "Rate us", {-480, -300}, menu + "ask_for_rating", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "Privacy", {-290, -300}, menu + "Privacy", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "More games", {-100, -300}, menu + "MoreGames", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "Highway", {90, -300}, menu + "Crosspromo", m.menu, {}, {180, 50});
@@ -239,8 +241,9 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "ModesPanel", false);
-    m.menu->ModesPanel         = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "ModesPanel", false);
+    m.menu->ModesPanel         = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Choose a mode", {0, 250}, {800, 80}, 48);
     coin_label(m, panel, 2, {480, 320});
     menu_button(m, panel, "", "Free roam", {0, 40}, "MenuController.scene_change", m.menu, {}, {320, 90});
@@ -250,8 +253,9 @@ void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
 // A message panel with an OK button that hides it.
 engine::SceneObject& message_panel(Menu& m, engine::SceneObject& parent, const std::string& name, const std::string& message) {
     engine::SceneObject& panel = ui::panel(parent, name, false, {0, 0, 0, 0.7f});
-    ui::text(panel, "message", message, {0, 60}, {700, 100}, 36);
-    menu_button(m, panel, "", "OK", {0, -80}, "MenuController.CurrentModeGameObject", m.menu, {engine::Value(&panel)});
+    engine::SceneObject& safe  = ui::safe_area(panel);
+    ui::text(safe, "message", message, {0, 60}, {700, 100}, 36);
+    menu_button(m, safe, "", "OK", {0, -80}, "MenuController.CurrentModeGameObject", m.menu, {engine::Value(&panel)});
     return panel;
 }
 
@@ -299,8 +303,9 @@ void build_garage_options(Menu& m, engine::SceneObject& panel) {
 }
 
 void build_players_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "PlayersPanel", false, {0, 0, 0, 0});
-    m.menu->PlayersPanel       = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "PlayersPanel", false, {0, 0, 0, 0});
+    m.menu->PlayersPanel       = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Choose your car", {0, 300}, {800, 70}, 44);
     coin_label(m, panel, 1, {480, 320});
     const std::string select = "PlayerSelectionController.";
@@ -313,27 +318,29 @@ void build_players_panel(Menu& m, engine::SceneObject& canvas) {
     m.select->BuyButton  = buy.object();
     build_garage_options(m, panel);
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
-    m.select->NotEnoughMoneyPanel  = message_panel(m, panel, "NotEnoughMoneyPanel", "Not enough coins");
-    m.select->congratulationsPanel = message_panel(m, panel, "congratulationsPanel", "Congratulations! The car is yours.");
+    m.select->NotEnoughMoneyPanel  = alert_screen(shown, "NotEnoughMoneyPanel", "Not enough coins",
+                                                  "Watch a video in the main menu for free coins, or pick another car.");
+    m.select->congratulationsPanel = message_panel(m, shown, "congratulationsPanel", "Congratulations! The car is yours.");
 }
 
 void build_customization_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel   = ui::panel(canvas, "player_customization", false, {0, 0, 0, 0});
-    m.menu->player_customization = panel;
+    engine::SceneObject& shown   = ui::panel(canvas, "player_customization", false, {0, 0, 0, 0});
+    m.menu->player_customization = shown;
+    engine::SceneObject& panel   = ui::safe_area(shown);
     ui::text(panel, "title", "Your character", {0, 300}, {800, 70}, 44);
     for (int skin = 0; skin < kSkinsPerModel; ++skin)
         menu_button(m, panel, with_arg("Set_player_texture.SetTextureForCurrentCar", skin), "Skin " + std::to_string(skin + 1),
                     {360.0f + 130.0f * float(skin - 1), -150}, "Set_player_texture.SetTextureForCurrentCar", m.skins, {skin},
                     {120, 60});
-    // The second model comes on show once the first is put away.
-    menu_button(m, panel, "", "Other character", {420, -240}, "MenuController.CurrentModeGameObject", m.menu,
-                {engine::Value(m.skins->activeplayer.front().get())}, {300, 60});
+    // Puts the other model out (and back again); skins then go to it.
+    menu_button(m, panel, "", "Other character", {420, -240}, "Set_player_texture.show_next_model", m.skins, {}, {300, 60});
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
 }
 
 void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "SettingsPanel", false);
-    m.menu->SettingsPanel      = panel;
+    engine::SceneObject& shown = ui::panel(canvas, "SettingsPanel", false);
+    m.menu->SettingsPanel      = shown;
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Settings", {0, 280}, {600, 70}, 44);
     const std::string sound = "SoundController.";
     ui::text(panel, "music", "Music", {-200, 160}, {200, 50}, 30);
@@ -351,13 +358,7 @@ void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
 }
 
-void build_exit_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "ExitPanel", false);
-    m.menu->ExitPanel          = panel;
-    ui::text(panel, "question", "Leave the game?", {0, 80}, {700, 80}, 44);
-    menu_button(m, panel, "", "Yes", {-160, -60}, "MenuController.Exit", m.menu);
-    menu_button(m, panel, "", "No", {160, -60}, "MenuController.LoadMenu", m.menu);
-}
+void build_exit_panel(Menu& m, engine::SceneObject& canvas) { m.menu->ExitPanel = exit_question(canvas, *m.menu); }
 
 // Picture buttons of the profile; child 0 of each is its picked mark.
 std::vector<engine::Ref<engine::Button>> choice_buttons(Menu& m, engine::SceneObject& parent, const std::string& field,
@@ -391,9 +392,10 @@ engine::Button& choice_row(Menu& m, engine::SceneObject& panel, const std::strin
 }
 
 void build_profile_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& panel = ui::panel(canvas, "profilepanel", false);
-    m.menu->profilepanel       = panel;
-    m.profile                  = &panel.add<Profile_Select>();
+    engine::SceneObject& shown = ui::panel(canvas, "profilepanel", false);
+    m.menu->profilepanel       = shown;
+    m.profile                  = &shown.add<Profile_Select>();
+    engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Your profile", {0, 310}, {700, 70}, 44);
 
     engine::TextInput& name = ui::text_input(panel, "name entry", "Your name", {-250, 220});
@@ -422,11 +424,15 @@ void build_loading_screen(Menu& m, engine::SceneObject& canvas) {
     engine::SceneObject& holder  = ui::stretched(canvas, "_loading");
     auto&                loading = holder.add<Loading>();
     engine::SceneObject& screen  = ui::panel(holder, "loadingScreen", false, {0.02f, 0.02f, 0.05f, 1});
-    ui::text(screen, "title", "Entering the city", {0, 120}, {800, 80}, 48);
-    ui::filled_bar(screen, "bar_back", {0, -40}, {800, 40}, 1, {0.2f, 0.2f, 0.2f, 1});
+    // The centre holds a medium-rectangle ad while the city loads: the title goes to its left,
+    // the bar and its percentage to its right.
+    engine::SceneObject& left  = ui::safe_area(screen, "left", engine::SafeRegion::left_of_centre, {320, 400});
+    engine::SceneObject& right = ui::safe_area(screen, "right", engine::SafeRegion::right_of_centre, {320, 400});
+    ui::text(left, "title", "Entering the city", {0, 0}, {300, 140}, 40).word_wrap = true;
+    ui::filled_bar(right, "bar_back", {0, 20}, {280, 36}, 1, {0.2f, 0.2f, 0.2f, 1});
     loading.loadingScreen = screen;
-    loading.loadingSlider = ui::filled_bar(screen, "loadingSlider", {0, -40}, {800, 40}, 0);
-    loading.loadingText   = ui::text(screen, "loadingText", "", {0, -120}, {400, 120}, 40);
+    loading.loadingSlider = ui::filled_bar(right, "loadingSlider", {0, 20}, {280, 36}, 0);
+    loading.loadingText   = ui::text(right, "loadingText", "", {0, -50}, {280, 70}, 40);
     m.menu->loading       = screen;
     m.menu->_loading      = loading;
     m.checks.require(loading, "Loading", "loadingScreen", &Loading::loadingScreen);
@@ -546,6 +552,8 @@ void build_main_menu_scene(engine::Scene& scene) {
     build_profile_panel(m, canvas);
     build_loading_screen(m, canvas);
     build_audio(m, canvas);
+    build_free_coins_offer(*m.menu->MainMenuPanel, *m.sound);
+    build_ad_test_panel(*m.menu->SettingsPanel, *m.sound);
     require_menu_fields(m);
 }
 

@@ -5,6 +5,7 @@
 // check_scene() then reports every button that calls an operation missing from the registry, every
 // button with no listener at all, and every required field left empty. Components get no
 // reflection: the assembly names each field it requires.
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,8 +71,10 @@ public:
 
     // Requires `component.*member` to be set (see is_field_set), e.g.
     //   checks.require(ads, "AdsController", "admobManager", &AdsController::admobManager);
-    template <class C, class M>
-    void require(C& component, std::string component_name, std::string field, M C::*member) {
+    // The member may be declared in a base of the component.
+    template <class C, class B, class M>
+        requires std::derived_from<C, B>
+    void require(C& component, std::string component_name, std::string field, M B::*member) {
         engine::Ref<C> target(component);
         requirements.push_back(Requirement{std::move(component_name), std::move(field), component.object().name,
                                            [target, member] { return target && is_field_set((*target).*member); }});

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/media/audio_mixer.h"
 #include "engine/render/assets.h"
 
 namespace scenes {
@@ -15,8 +16,8 @@ std::shared_ptr<engine::Texture> solid_texture(const std::string& name, const en
 }
 
 std::shared_ptr<engine::AudioClip> shared_clip(const std::string& name, double frequency, double seconds) {
-    if (auto found = engine::assets().audio_clip(name)) return found;
-    return engine::assets().add_audio_clip(engine::AudioClip::tone(name, frequency, seconds));
+    if (auto found = engine::audio().clip(name)) return found;
+    return engine::audio().add_clip(engine::AudioClip::tone(name, frequency, seconds));
 }
 
 constexpr std::array<engine::Vec4, 6> kPalette{{

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/media/audio_clip.h"
+#include "engine/media/audio_mixer.h"
 #include "engine/media/audio_source.h"
 #include "engine/render/assets.h"
 #include "game/shell/splash.h"
@@ -28,8 +29,8 @@ engine::SceneObject& build_video(engine::SceneObject& canvas) {
     pulse.play_on_enable = true;
     ui::text(video, "caption", "STREETLINE", {0, -180}, {800, 80}, 56);
     auto& jingle = video.add<engine::AudioSource>();
-    jingle.clip  = engine::assets().audio_clip("splash_jingle");
-    if (!jingle.clip) jingle.clip = engine::assets().add_audio_clip(engine::AudioClip::tone("splash_jingle", 523, 3));
+    jingle.clip  = engine::audio().clip("splash_jingle");
+    if (!jingle.clip) jingle.clip = engine::audio().add_clip(engine::AudioClip::tone("splash_jingle", 523, 3));
     jingle.play_on_activation = true;
     return video;
 }

@@ -26,6 +26,15 @@ engine::SceneObject& stretched(engine::SceneObject& parent, std::string name) {
     return child;
 }
 
+engine::SceneObject& safe_area(engine::SceneObject& parent, std::string name, engine::SafeRegion region,
+                               engine::Vec2 design) {
+    engine::SceneObject& child = stretched(parent, std::move(name));
+    auto&                safe  = child.add<engine::SafeArea>();
+    safe.region                = region;
+    safe.design_size           = design;
+    return child;
+}
+
 engine::SceneObject& panel(engine::SceneObject& parent, std::string name, bool shown, engine::Vec4 colour) {
     engine::SceneObject& child = stretched(parent, std::move(name));
     child.add<engine::Image>().colour = colour;

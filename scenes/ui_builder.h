@@ -11,6 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_input.h"
@@ -29,6 +30,12 @@ engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_ord
 engine::SceneObject& rect(engine::SceneObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size);
 // A rect child stretched over its parent.
 engine::SceneObject& stretched(engine::SceneObject& parent, std::string name);
+
+// A child over the parent that keeps its contents clear of the banners the screen shows: the
+// contents are laid out at `design` canvas units and scaled down, never up, to the free region.
+engine::SceneObject& safe_area(engine::SceneObject& parent, std::string name = "safe area",
+                               engine::SafeRegion region = engine::SafeRegion::between_banners,
+                               engine::Vec2 design = {1280, 720});
 
 // A full-parent panel with a backdrop image; `shown` sets its first active state.
 engine::SceneObject& panel(engine::SceneObject& parent, std::string name, bool shown = true,

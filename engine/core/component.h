@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -48,7 +49,7 @@ public:
     bool start_routine(Routine routine, std::string name = {});
     void stop_routine(std::string_view name);
     void stop_all_routines();
-    int  running_routines() const { return routine_count_; }
+    int  running_routines() const { return int(routines_.size()); }
 
     // A repeating timer in scaled time for the life of the component.
     void repeat(std::function<void()> op, double first_delay, double period);
@@ -76,7 +77,7 @@ private:
     unsigned char      absent_hooks_  = 0;
     int                slots_[3]      = {-1, -1, -1};
     bool               joining_       = false;
-    int                routine_count_ = 0;
+    std::vector<Routine::Handle> routines_;   // its routines that have not ended, in start order
 };
 
 }  // namespace engine

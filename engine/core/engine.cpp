@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/app_statics.h"
 
@@ -12,16 +13,6 @@ Engine* g_current = nullptr;  // the app-run registry's engine
 constexpr int kPreparationFrames = 2;
 constexpr int kMaxPhysicsStepsPerFrame = 50;
 }  // namespace
-
-struct Engine::RoutineEntry {
-    Component*   owner = nullptr;
-    std::string  name;
-    Routine      routine;
-    RoutineState state;
-    bool         running   = false;
-    bool         cancelled = false;
-    bool         dead      = false;
-};
 
 struct Engine::Timer {
     Ref<Component>        owner;
@@ -46,6 +37,13 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
         log_.open_file(config_.data_dir / "streetline.log");
     }
     if (config_.device_ram_mb > 0) device_.set_memory_override(config_.device_ram_mb);
+    if (config_.virtual_wall_clock) {
+        // Held within the clock's range (about 1678 to 2262), so that no start overflows it.
+        constexpr long long kLimit = 9'000'000'000LL;
+        wall_clock_.run_virtually(config_.wall_clock_start
+                                      ? WallClock::TimePoint(std::chrono::seconds(std::clamp(*config_.wall_clock_start, -kLimit, kLimit)))
+                                      : std::chrono::system_clock::now());
+    }
     kept_ = std::make_unique<Scene>(*this, "kept across loads", -1);
 }
 
@@ -53,6 +51,8 @@ Engine::~Engine() {
     unload_open_scenes();
     for (auto& root : kept_->roots_) teardown(*root);
     kept_->roots_.clear();
+    for (Routine::Handle h : routines_)
+        if (h) h.destroy();
     routines_.clear();
     timers_.clear();
     // Later services stand on earlier ones (an SDK on the store and the log): end them first.
@@ -72,10 +72,15 @@ void Engine::report_exception(std::string_view where, std::string_view what) {
     log_.write(LogLevel::error, "Exception in " + std::string(where) + ": " + std::string(what));
 }
 
+void Engine::report_exception(const Component& component, std::string_view hook, std::string_view what) {
+    report_exception(component.describe() + " " + std::string(hook), what);
+}
+
 // ---------------------------------------------------------------- frames
 
 void Engine::run_frame(double real_dt) {
     time_.begin_frame(config_.headless || real_dt <= 0 ? config_.frame_time : real_dt);
+    wall_clock_.pass(time_.real_delta_time());
 
     // 1. main-thread queue, requested scene load
     main_queue_.drain([this](const std::function<void()>& work) { guarded("main-thread work", work); });
@@ -115,9 +120,20 @@ void Engine::run_frames(int count) {
 
 void Engine::run_seconds(double scaled_seconds) {
     double end = time_.time() + scaled_seconds - Time::kWaitTolerance;
-    // Guard against a stopped clock: at time scale 0 no scaled time passes.
-    long long guard = static_cast<long long>(scaled_seconds / config_.frame_time) * 4 + 10;
-    while (time_.time() < end && guard-- > 0 && !quit_requested_) run_frame();
+    // A stopped clock (time scale 0) or a slowed one never reaches the end: give up after this many
+    // times the frames the span needs at full speed, plus a few.
+    constexpr long long kSlowClockFactor = 4;
+    constexpr long long kExtraFrames     = 10;
+    const long long     limit = static_cast<long long>(scaled_seconds / config_.frame_time) * kSlowClockFactor + kExtraFrames;
+    long long           frames = 0;
+    while (time_.time() < end && !quit_requested_) {
+        if (frames++ == limit) {
+            log_.write(LogLevel::warning, "run_seconds: the game clock did not reach the end after " + std::to_string(limit) +
+                                              " frames (time scale " + std::to_string(time_.time_scale()) + "); stopped early");
+            return;
+        }
+        run_frame();
+    }
 }
 
 void Engine::run_real_seconds(double real_seconds) {
@@ -136,7 +152,7 @@ void Engine::refresh(SceneObject& o) {
             if (c.destroying_) continue;
             if (!c.created_) {
                 c.created_ = true;
-                guarded(c.describe() + " on_create", [&] { c.on_create(); });
+                guarded(c, "on_create", [&] { c.on_create(); });
                 if (!o.active_in_hierarchy()) return;  // the hook deactivated it; that refreshed
             }
             if (c.enabled_ && !c.live_) {
@@ -171,13 +187,13 @@ void Engine::enliven(Component& c) {
         c.start_queued_ = true;
         starts_.push_back(&c);
     }
-    guarded(c.describe() + " on_enable", [&] { c.on_enable(); });
+    guarded(c, "on_enable", [&] { c.on_enable(); });
 }
 
 void Engine::deaden(Component& c) {
     c.live_ = false;
     leave_lists(c);
-    guarded(c.describe() + " on_disable", [&] { c.on_disable(); });
+    guarded(c, "on_disable", [&] { c.on_disable(); });
 }
 
 void Engine::join_lists(Component& c) {
@@ -252,9 +268,9 @@ void Engine::run_phase(Phase phase, void (Component::*hook)(), unsigned char abs
         try {
             (c->*hook)();
         } catch (const std::exception& e) {
-            report_exception(c->describe() + " " + hook_name, e.what());
+            report_exception(*c, hook_name, e.what());
         } catch (...) {
-            report_exception(c->describe() + " " + hook_name, "unknown exception");
+            report_exception(*c, hook_name, "unknown exception");
         }
         if ((c->absent_hooks_ & absent_bit) && c->slots_[phase] >= 0) {
             list[i]             = nullptr;
@@ -273,7 +289,7 @@ void Engine::run_starts() {
         c->start_queued_ = false;
         if (!c->live_ || c->started_) continue;
         c->started_ = true;
-        guarded(c->describe() + " on_start", [&] { c->on_start(); });
+        guarded(*c, "on_start", [&] { c->on_start(); });
     }
 }
 
@@ -293,17 +309,6 @@ void Engine::run_physics() {
 
 // ---------------------------------------------------------------- routines and timers
 
-void Wait::await_suspend(Routine::Handle h) const {
-    Engine&       e = Engine::current();
-    RoutineState* s = h.promise().state;
-    if (!s) return;
-    s->current         = h;
-    s->wake            = kind;
-    s->suspended_frame = e.time().frame_count();
-    if (kind == WakeKind::scaled_time) s->wake_at = e.time().time() + amount;
-    else if (kind == WakeKind::real_time) s->wake_at = e.time().real_time() + amount;
-}
-
 bool Engine::start_routine(Component& owner, Routine routine, std::string name) {
     if (!routine.handle()) return false;
     if (owner.destroying_ || !owner.object().active_in_hierarchy()) {
@@ -311,95 +316,109 @@ bool Engine::start_routine(Component& owner, Routine routine, std::string name) 
                                         " is not active");
         return false;
     }
-    auto entry   = std::make_unique<RoutineEntry>();
-    entry->owner = &owner;
-    entry->name  = std::move(name);
-    entry->routine = std::move(routine);
-    entry->routine.handle().promise().state = &entry->state;
-    entry->state.current                    = entry->routine.handle();
-    RoutineEntry* e = entry.get();
-    routines_.push_back(std::move(entry));
-    ++owner.routine_count_;
-
-    step_routine(*e);
+    const Routine::Handle h = routine.release();
+    RoutineState&         s = h.promise().own_state;
+    h.promise().state       = &s;
+    s.current               = h;
+    s.clock                 = &time_;
+    s.owner                 = &owner;
+    s.name                  = std::move(name);
+    s.slot                  = routines_.size();
+    routines_.push_back(h);
+    owner.routines_.push_back(h);
+    step_routine(h);
     return true;
 }
 
 // Runs a routine up to its next wait. A routine that finished, threw or was cancelled during the
 // step ends here; its error, if any, goes to the log under its owner's name.
-void Engine::step_routine(RoutineEntry& e) {
-    e.running = true;
-    e.state.current.resume();
-    e.running = false;
-    auto h    = e.routine.handle();
-    if (!h.done() && !e.cancelled) return;
+void Engine::step_routine(Routine::Handle h) {
+    RoutineState& s = h.promise().own_state;
+    s.running       = true;
+    s.current.resume();
+    s.running = false;
+    if (!h.done() && !s.cancelled) return;
     if (h.done() && h.promise().error) {
         try {
             std::rethrow_exception(h.promise().error);
         } catch (const std::exception& ex) {
-            report_exception(e.owner->describe() + " routine " + e.name, ex.what());
+            report_exception(s.owner->describe() + " routine " + s.name, ex.what());
         } catch (...) {
-            report_exception(e.owner->describe() + " routine " + e.name, "unknown exception");
+            report_exception(s.owner->describe() + " routine " + s.name, "unknown exception");
         }
     }
-    e.dead = true;
-    e.routine.reset();
-    --e.owner->routine_count_;
-    routines_dirty_ = true;
+    end_routine(h);
+}
+
+// Takes a routine (not in a step) off its owner and the engine's list and destroys it.
+void Engine::end_routine(Routine::Handle h) {
+    RoutineState& s = h.promise().own_state;
+    std::erase(s.owner->routines_, h);
+    routines_[s.slot] = {};
+    routines_dirty_   = true;
+    h.destroy();
 }
 
 void Engine::resume_routines() {
-    const std::size_t        n      = routines_.size();
-    const unsigned long long frame  = time_.frame_count();
-    const double             now    = time_.time() + Time::kWaitTolerance;
-    const double             real   = time_.real_time() + Time::kWaitTolerance;
+    const std::size_t        n     = routines_.size();
+    const unsigned long long frame = time_.frame_count();
+    const double             now   = time_.time() + Time::kWaitTolerance;
+    const double             real  = time_.real_time() + Time::kWaitTolerance;
     for (std::size_t i = 0; i < n; ++i) {
-        RoutineEntry* e = routines_[i].get();
-        if (e->dead || e->running || e->state.suspended_frame >= frame) continue;
-        switch (e->state.wake) {
+        const Routine::Handle h = routines_[i];
+        if (!h) continue;
+        const RoutineState& s = h.promise().own_state;
+        if (s.running || s.suspended_frame >= frame) continue;
+        switch (s.wake) {
             case WakeKind::scaled_time:
-                if (now < e->state.wake_at) continue;
+                if (now < s.wake_at) continue;
                 break;
             case WakeKind::real_time:
-                if (real < e->state.wake_at) continue;
+                if (real < s.wake_at) continue;
                 break;
             default: break;
         }
-        step_routine(*e);
+        step_routine(h);
     }
     if (routines_dirty_) {
-        std::erase_if(routines_, [](auto& r) { return r->dead; });
+        std::size_t kept = 0;
+        for (Routine::Handle h : routines_) {
+            if (!h) continue;
+            h.promise().own_state.slot = kept;
+            routines_[kept++]          = h;
+        }
+        routines_.resize(kept);
         routines_dirty_ = false;
     }
 }
 
+// Ends the routines of one component (those in a step end when their step does); the work is
+// in proportion to that component's own routines.
 void Engine::end_routines_of(Component& c) {
-    if (c.routine_count_ == 0) return;
-    for (auto& r : routines_) {
-        if (r->dead || r->owner != &c) continue;
-        if (r->running) {
-            r->cancelled = true;
-            continue;
+    auto& own = c.routines_;
+    for (std::size_t i = 0; i < own.size();) {
+        const Routine::Handle h = own[i];
+        RoutineState&         s = h.promise().own_state;
+        if (s.running) {
+            s.cancelled = true;
+            ++i;
+        } else {
+            end_routine(h);  // takes it off `own`
         }
-        r->dead = true;
-        r->routine.reset();
-        --c.routine_count_;
-        routines_dirty_ = true;
     }
 }
 
 void Engine::stop_routine(Component& owner, std::string_view name) {
-    if (owner.routine_count_ == 0) return;
-    for (auto& r : routines_) {
-        if (r->dead || r->owner != &owner || r->name != name) continue;
-        if (r->running) {
-            r->cancelled = true;
-            continue;
+    auto& own = owner.routines_;
+    for (std::size_t i = 0; i < own.size();) {
+        const Routine::Handle h = own[i];
+        RoutineState&         s = h.promise().own_state;
+        if (s.name != name || s.running) {
+            if (s.name == name) s.cancelled = true;
+            ++i;
+        } else {
+            end_routine(h);
         }
-        r->dead = true;
-        r->routine.reset();
-        --owner.routine_count_;
-        routines_dirty_ = true;
     }
 }
 
@@ -429,10 +448,18 @@ void Engine::fire_timers() {
             t->dead = any_dead = true;
             continue;
         }
-        int guard = 100;
-        while (!t->dead && t->owner && now >= t->next && guard-- > 0) {
-            t->next += t->period > 0 ? t->period : 1e18;
-            guarded(t->raw->describe() + " repeating timer", t->op);
+        // A timer behind by more than this many periods (a long frame, a tiny period) catches up
+        // over the next frames instead of firing without end in this one.
+        constexpr int kMaxFiresPerFrame = 100;
+        int           fires             = 0;
+        while (!t->dead && t->owner && now >= t->next) {
+            if (fires++ == kMaxFiresPerFrame) {
+                log_.write(LogLevel::warning, t->raw->describe() + " repeating timer: more than " +
+                                                  std::to_string(kMaxFiresPerFrame) + " periods behind; the rest fire later");
+                break;
+            }
+            t->next += t->period > 0 ? t->period : std::numeric_limits<double>::infinity();
+            guarded(*t->raw, "repeating timer", t->op);
         }
     }
     if (any_dead) std::erase_if(timers_, [](auto& t) { return t->dead; });
@@ -462,7 +489,7 @@ void Engine::teardown(Component& c) {
     }
     end_routines_of(c);
     cancel_timers(c);
-    if (c.created_) guarded(c.describe() + " on_destroy", [&] { c.on_destroy(); });
+    if (c.created_) guarded(c, "on_destroy", [&] { c.on_destroy(); });
 }
 
 void Engine::teardown(SceneObject& object) {
@@ -476,7 +503,15 @@ void Engine::teardown(SceneObject& object) {
 }
 
 void Engine::apply_destroys() {
-    for (int round = 0; round < 16 && (!destroy_objects_.empty() || !destroy_components_.empty()); ++round) {
+    // Each round applies the destroys that the previous round's on_destroy hooks asked for; hooks
+    // that keep destroying in a chain this long are looping, and the rest wait for the next frame.
+    constexpr int kMaxDestroyRounds = 16;
+    for (int round = 0; !destroy_objects_.empty() || !destroy_components_.empty(); ++round) {
+        if (round == kMaxDestroyRounds) {
+            log_.write(LogLevel::warning, "Destroys still asked for after " + std::to_string(kMaxDestroyRounds) +
+                                              " rounds in one frame (on_destroy hooks destroying in a chain); the rest wait");
+            break;
+        }
         auto components = std::move(destroy_components_);
         destroy_components_.clear();
         for (auto& ref : components) {

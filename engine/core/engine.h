@@ -15,6 +15,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -63,6 +64,12 @@ struct EngineConfig {
     unsigned long long    seed        = 1;
     int                   device_ram_mb = 0;           // 0: the machine's own
     bool                  echo_log    = true;
+    // A run that repeats exactly (headless runs of the app): the SDK stand-ins' workers deliver on
+    // the main thread at the next frame (engine/core/worker.h), and the wall clock runs on the
+    // engine's real time from `wall_clock_start` (Unix seconds; none: the system clock at start).
+    bool                      workers_on_main_thread = false;
+    bool                      virtual_wall_clock     = false;
+    std::optional<long long>  wall_clock_start;
 };
 
 class Engine {
@@ -88,7 +95,11 @@ public:
     Time&       time() { return time_; }
     const Time& time() const { return time_; }
     // Real time passes with no frame run (a full-screen ad on a phone).
-    void pass_real_time(double seconds) { time_.pass_real_time(seconds); }
+    void pass_real_time(double seconds) {
+        const double before = time_.real_time();
+        time_.pass_real_time(seconds);
+        wall_clock_.pass(time_.real_time() - before);
+    }
 
     // --- scenes
     void set_build_list(std::vector<SceneEntry> entries);
@@ -193,7 +204,22 @@ public:
         }
         return false;
     }
+    // The same for a hook of a component; its description is built only when something is thrown,
+    // so the guard costs nothing on the way through.
+    template <class Fn>
+    bool guarded(const Component& component, std::string_view hook, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            report_exception(component, hook, e.what());
+        } catch (...) {
+            report_exception(component, hook, "unknown exception");
+        }
+        return false;
+    }
     void report_exception(std::string_view where, std::string_view what);
+    void report_exception(const Component& component, std::string_view hook, std::string_view what);
 
     // Counters for the frame-time display and tests.
     std::size_t live_component_count() const;
@@ -205,7 +231,6 @@ private:
     friend class Scene;
     friend struct Wait;
 
-    struct RoutineEntry;
     struct Timer;
     enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
 
@@ -222,7 +247,8 @@ private:
     void run_starts();
     void run_physics();
     void resume_routines();
-    void step_routine(RoutineEntry& e);
+    void step_routine(Routine::Handle h);
+    void end_routine(Routine::Handle h);
     void fire_timers();
     void apply_destroys();
     void teardown(SceneObject& object);
@@ -272,7 +298,7 @@ private:
     std::vector<Ref<SceneObject>>           destroy_objects_;
     std::vector<Ref<Component>>             destroy_components_;
 
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
     bool                                    routines_dirty_ = false;
     std::vector<std::unique_ptr<Timer>>     timers_;
     double                                  physics_accumulator_ = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_access.h"
 
 namespace engine {
 
@@ -61,7 +62,9 @@ void Log::set_echo(bool echo_to_stderr) {
 
 void Log::open_file(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
-    file_.open(path, std::ios::app);
+    std::string error;  // never through a link planted in the data folder
+    if (!open_for_writing(file_, path, std::ios::app, error))
+        std::fprintf(stderr, "[error] The log file is not written: %s\n", error.c_str());
 }
 
 static void write_current(LogLevel level, std::string_view text) {

@@ -25,9 +25,6 @@ public:
     bool alive() const { return token_->alive; }
     const std::shared_ptr<LifeToken>& life_token() const { return token_; }
 
-protected:
-    void end_life() { token_->alive = false; }
-
 private:
     std::shared_ptr<LifeToken> token_;
 };
@@ -76,11 +73,5 @@ private:
     T*                         ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };
-
-// A Ref to a component of a more derived type, empty when the target is not one.
-template <class T, class U>
-Ref<T> ref_cast(const Ref<U>& ref) {
-    return Ref<T>(dynamic_cast<T*>(ref.get()));
-}
 
 }  // namespace engine

@@ -12,8 +12,12 @@
 // the component's routines. A routine may co_await another Routine, which then runs to its end
 // inside the first one. Parameters must be taken by value.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
+#include <string>
 #include <utility>
+
+#include "engine/core/time.h"
 
 // Awaiting a routine hands control over by a tail call (symmetric transfer). The browser build
 // cannot use tail calls (its stack unwinding for the browser's turns does not support them), so
@@ -26,6 +30,8 @@
 
 namespace engine {
 
+class Component;
+
 #if ROUTINE_NESTED_RESUME
 // An ordinary call: a resume written inside a coroutine right before it suspends would again be
 // made a tail call.
@@ -34,18 +40,26 @@ namespace engine {
 
 enum class WakeKind { now, scaled_time, real_time, next_frame };
 
-// Wake condition of a running routine; shared by a routine and the routines it awaits.
+// A started routine's wake condition and bookkeeping. It lives in the outermost routine's own
+// frame (no allocation of its own) and is shared with the routines it awaits.
 struct RoutineState {
     WakeKind                wake            = WakeKind::now;
     double                  wake_at         = 0;
     unsigned long long      suspended_frame = 0;
-    std::coroutine_handle<> current;  // innermost routine to resume
+    std::coroutine_handle<> current;            // innermost routine to resume
+    const Time*             clock = nullptr;    // the owning engine's clock, read when a wait starts
+    Component*              owner = nullptr;
+    std::string             name;
+    std::size_t             slot      = 0;      // index in the engine's list of routines
+    bool                    running   = false;  // inside a step
+    bool                    cancelled = false;  // ended during its own step: ends when the step does
 };
 
 class Routine {
 public:
     struct promise_type {
-        RoutineState*           state = nullptr;
+        RoutineState*           state = nullptr;  // own_state when started, the outer one when awaited
+        RoutineState            own_state;
         std::coroutine_handle<> parent;
         std::exception_ptr      error;
 
@@ -99,6 +113,8 @@ public:
         if (handle_) handle_.destroy();
         handle_ = {};
     }
+    // Hands the coroutine over to the caller, who destroys it.
+    Handle release() { return std::exchange(handle_, {}); }
     Handle handle() const { return handle_; }
     bool   done() const { return !handle_ || handle_.done(); }
 
@@ -149,8 +165,16 @@ struct Wait {
     WakeKind kind;
     double   amount;
     bool     await_ready() const noexcept { return false; }
-    void     await_suspend(Routine::Handle h) const;
-    void     await_resume() const noexcept {}
+    void     await_suspend(Routine::Handle h) const noexcept {
+        RoutineState* s = h.promise().state;
+        if (!s || !s->clock) return;
+        s->current         = h;
+        s->wake            = kind;
+        s->suspended_frame = s->clock->frame_count();
+        if (kind == WakeKind::scaled_time) s->wake_at = s->clock->time() + amount;
+        else if (kind == WakeKind::real_time) s->wake_at = s->clock->real_time() + amount;
+    }
+    void await_resume() const noexcept {}
 };
 
 inline Wait seconds(double s) { return {WakeKind::scaled_time, s}; }

@@ -98,6 +98,7 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
         if (!target) target = &engine_.open_empty_scene("untitled");
         target->adopt(std::move(self));
     }
+    transform.parent_changed();
     if (keep_world) {
         transform.set_position(world_pos);
         transform.set_rotation(world_rot);

@@ -86,9 +86,6 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Called by Transform after every change of the local placement.
-    void placement_changed() {}
-
 private:
     friend class Engine;
     friend class Scene;

@@ -6,7 +6,9 @@
 #include <sys/sysinfo.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -51,26 +53,68 @@ std::size_t MainThreadQueue::pending() const {
     return work_.size();
 }
 
+namespace {
+
+using Nanos = std::chrono::nanoseconds::rep;
+
+Nanos saturated_sum(Nanos a, Nanos b) {
+    Nanos sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<Nanos>::max() : std::numeric_limits<Nanos>::min();
+}
+
+// Seconds as nanoseconds, saturated at the range of the count.
+Nanos saturated_nanos(double seconds) {
+    const double ns = seconds * 1e9;
+    if (ns >= 9.2e18) return std::numeric_limits<Nanos>::max();
+    if (ns <= -9.2e18) return std::numeric_limits<Nanos>::min();
+    return static_cast<Nanos>(std::llround(ns));
+}
+
+}  // namespace
+
 WallClock::TimePoint WallClock::now() const {
     std::lock_guard lock(mutex_);
-    auto base = frozen_ ? frozen_at_ : std::chrono::system_clock::now();
-    return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(offset_);
+    using Duration = std::chrono::system_clock::duration;
+    TimePoint base = base_at_;
+    if (base_ == Base::system) base = std::chrono::system_clock::now();
+    Nanos at = std::chrono::duration_cast<std::chrono::nanoseconds>(base.time_since_epoch()).count();
+    if (base_ == Base::virtual_time) at = saturated_sum(at, saturated_nanos(virtual_seconds_));
+    at = saturated_sum(at, offset_.count());
+    return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(at)));
 }
 
 long long WallClock::unix_seconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(now().time_since_epoch()).count();
+    return std::chrono::floor<std::chrono::seconds>(now().time_since_epoch()).count();
 }
 
-void WallClock::advance(double seconds) {
+bool WallClock::advance(double seconds) {
+    if (!std::isfinite(seconds)) return false;
     std::lock_guard lock(mutex_);
-    offset_ += std::chrono::nanoseconds(static_cast<long long>(std::llround(seconds * 1e9)));
+    offset_ = std::chrono::nanoseconds(saturated_sum(offset_.count(), saturated_nanos(seconds)));
+    return true;
 }
 
 void WallClock::set_frozen(TimePoint at) {
     std::lock_guard lock(mutex_);
-    frozen_    = true;
-    frozen_at_ = at;
-    offset_    = {};
+    base_            = Base::frozen;
+    base_at_         = at;
+    offset_          = {};
+    virtual_seconds_ = 0;
+}
+
+void WallClock::run_virtually(TimePoint start) {
+    std::lock_guard lock(mutex_);
+    base_            = Base::virtual_time;
+    base_at_         = start;
+    offset_          = {};
+    virtual_seconds_ = 0;
+}
+
+void WallClock::pass(double seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) return;
+    std::lock_guard lock(mutex_);
+    if (base_ == Base::virtual_time) virtual_seconds_ = std::min(virtual_seconds_ + seconds, 1e12);
 }
 
 int Device::memory_mb() const {

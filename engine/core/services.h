@@ -38,20 +38,30 @@ private:
     std::vector<std::function<void()>> work_;
 };
 
-// Calendar time that tests and the console can move forward.
+// Calendar time that tests and the console can move. It reads the system clock; frozen, it stands
+// still at an instant (tests); run virtually, it reads a start instant moved on by the real time
+// the engine reports through pass(), so a headless run sees the same moments every time. Every
+// move saturates at the clock's range (about the years 1678 to 2262) instead of overflowing.
 class WallClock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
     TimePoint now() const;
     long long unix_seconds() const;
-    void      advance(double seconds);
+    // Moves the clock by `seconds` (negative sets it back). A value that is not finite changes
+    // nothing and gives false.
+    bool      advance(double seconds);
     void      set_frozen(TimePoint at);  // stand still at a fixed instant (tests)
+    void      run_virtually(TimePoint start);
+    // Engine side: `seconds` of real time passed (moves only a virtual clock).
+    void      pass(double seconds);
 
 private:
+    enum class Base { system, frozen, virtual_time };
     mutable std::mutex       mutex_;
     std::chrono::nanoseconds offset_{0};
-    bool                     frozen_ = false;
-    TimePoint                frozen_at_{};
+    Base                     base_ = Base::system;
+    TimePoint                base_at_{};          // the frozen instant, or the virtual start
+    double                   virtual_seconds_ = 0;  // real time passed since the virtual start
 };
 
 class Device {

@@ -13,7 +13,27 @@ const Transform* Transform::parent_transform() const {
 
 void Transform::changed() {
     ++version_;
-    owner_.placement_changed();
+    mark_stale();
+}
+
+void Transform::mark_stale() {
+    if (stale_) return;
+    stale_ = true;
+    for (const auto& child : owner_.children()) child->transform.mark_stale();
+}
+
+// The same products as working the chain out on every read, so cached and fresh values agree
+// to the bit.
+void Transform::refresh() const {
+    const Transform* parent = parent_transform();
+    if (parent) {
+        world_          = parent->world() * local_matrix();
+        world_rotation_ = glm::normalize(parent->rotation() * local_rotation_);
+    } else {
+        world_          = local_matrix();
+        world_rotation_ = local_rotation_;
+    }
+    stale_ = false;
 }
 
 void Transform::set_local_position(const Vec3& p) {
@@ -37,24 +57,21 @@ Mat4 Transform::local_matrix() const {
     return glm::scale(m, local_scale_);
 }
 
-Mat4 Transform::world_matrix() const {
-    const Transform* parent = parent_transform();
-    return parent ? parent->world_matrix() * local_matrix() : local_matrix();
-}
+Mat4 Transform::world_matrix() const { return world(); }
 
 Vec3 Transform::position() const {
     const Transform* parent = parent_transform();
-    return parent ? Vec3(parent->world_matrix() * Vec4(local_position_, 1.0f)) : local_position_;
+    return parent ? Vec3(parent->world() * Vec4(local_position_, 1.0f)) : local_position_;
 }
 
 Quat Transform::rotation() const {
-    const Transform* parent = parent_transform();
-    return parent ? glm::normalize(parent->rotation() * local_rotation_) : local_rotation_;
+    if (stale_) refresh();
+    return world_rotation_;
 }
 
 void Transform::set_position(const Vec3& p) {
     const Transform* parent = parent_transform();
-    local_position_         = parent ? Vec3(glm::inverse(parent->world_matrix()) * Vec4(p, 1.0f)) : p;
+    local_position_         = parent ? Vec3(glm::inverse(parent->world()) * Vec4(p, 1.0f)) : p;
     changed();
 }
 
@@ -69,10 +86,10 @@ void Transform::set_position_and_rotation(const Vec3& p, const Quat& r) {
     set_rotation(r);
 }
 
-Vec3 Transform::transform_point(const Vec3& local) const { return Vec3(world_matrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::transform_point(const Vec3& local) const { return Vec3(world() * Vec4(local, 1.0f)); }
 
-Vec3 Transform::inverse_transform_point(const Vec3& world) const {
-    return Vec3(glm::inverse(world_matrix()) * Vec4(world, 1.0f));
+Vec3 Transform::inverse_transform_point(const Vec3& point) const {
+    return Vec3(glm::inverse(world()) * Vec4(point, 1.0f));
 }
 
 void Transform::look_at(const Vec3& world_target, const Vec3& up) {

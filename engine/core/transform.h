@@ -1,5 +1,7 @@
 #pragma once
 // An object's placement: local position, rotation and scale relative to its parent's placement.
+// The world matrix and rotation are cached: a change marks the placement and everything below it
+// as stale, and the next read works them out again from the nearest fresh parent down.
 #include "engine/core/math.h"
 
 namespace engine {
@@ -44,15 +46,28 @@ public:
     unsigned long long version() const { return version_; }
     SceneObject& owner() const { return owner_; }
 
+    // The object moved to another parent: the cached world placements below it are stale.
+    void parent_changed() { mark_stale(); }
+
 private:
     const Transform* parent_transform() const;
     void changed();
+    void mark_stale();
+    void refresh() const;
+    const Mat4& world() const {
+        if (stale_) refresh();
+        return world_;
+    }
 
     SceneObject&       owner_;
     Vec3               local_position_{0, 0, 0};
     Quat               local_rotation_{1, 0, 0, 0};
     Vec3               local_scale_{1, 1, 1};
     unsigned long long version_ = 0;
+    // Stale implies every placement below is stale too, so marking stops at a stale one.
+    mutable bool       stale_ = true;
+    mutable Mat4       world_{1.0f};
+    mutable Quat       world_rotation_{1, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -50,6 +50,10 @@ void AudioMixer::leave(AudioSource& source) {
     std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return !r || r.get() == &source; });
 }
 
+std::shared_ptr<AudioClip> AudioMixer::add_clip(std::shared_ptr<AudioClip> clip) {
+    return clip ? clips_.put(clip->name, clip) : nullptr;
+}
+
 AudioMixer& audio() {
     Engine& e = Engine::current();
     if (!e.service<AudioMixer>()) install_audio(e);

@@ -1,12 +1,14 @@
 #pragma once
 // The audio service of an app run: the global volume (0 mutes everything), the sources that are
-// live, and the device that plays their voices. It moves the device on by the real frame time at
-// the end of every frame, so playback goes on while the time scale is 0.
+// live, the device that plays their voices and the run's shared clips. It moves the device on by
+// the real frame time at the end of every frame, so playback goes on while the time scale is 0.
 #include <memory>
 #include <vector>
 
+#include "engine/core/asset_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
+#include "engine/media/audio_clip.h"
 #include "engine/media/audio_device.h"
 
 namespace engine {
@@ -30,7 +32,13 @@ public:
     std::vector<AudioSource*> live_sources() const;
     std::vector<AudioSource*> playing_sources() const;
 
+    // The run's shared clips by name; a clip nothing else holds goes on release_unused_assets().
+    std::shared_ptr<AudioClip> add_clip(std::shared_ptr<AudioClip> clip);
+    std::shared_ptr<AudioClip> clip(const std::string& name) const { return clips_.get(name); }
+    std::size_t                clip_count() const { return clips_.size(); }
+
     void end_of_frame() override;
+    void release_unused_assets() override { clips_.drop_unused(); }
 
     // Source side.
     void join(AudioSource& source);
@@ -40,6 +48,7 @@ private:
     std::unique_ptr<AudioDevice>  device_;
     float                         volume_ = 1;
     std::vector<Ref<AudioSource>> sources_;
+    AssetTable<AudioClip>         clips_;
 };
 
 // The current app run's mixer; installed on first use when setup has not done it.

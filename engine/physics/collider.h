@@ -47,6 +47,7 @@ private:
 
     PhysicsWorld*                      world_ = nullptr;
     unsigned long long                 id_    = 0;    // orders pairs the same way every run
+    unsigned long long                 joined_ = 0;   // when it last joined: orders a body's parts
     Role                               role_  = Role::none;
     RigidBody*                         body_  = nullptr;
     bool                               needs_rebuild_ = false;

@@ -117,6 +117,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (RigidBody* b : std::vector<RigidBody*>(bodies_)) {
         remove_body_object(*b);
+        b->members_.clear();
         b->world_ = nullptr;
     }
 }
@@ -155,8 +156,9 @@ void PhysicsWorld::join(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
     if (c.id_ == 0) c.id_ = next_id_++;
-    c.role_ = Collider::Role::none;
-    c.body_ = nullptr;
+    c.joined_ = next_join_++;
+    c.role_   = Collider::Role::none;
+    set_body(c, nullptr);
     colliders_.push_back(&c);
     structure_dirty_ = true;
 }
@@ -166,8 +168,8 @@ void PhysicsWorld::leave(Collider& c) {
     detach(c);
     std::erase(colliders_, &c);
     drop_pairs_of(c);
+    set_body(c, nullptr);
     c.world_         = nullptr;
-    c.body_          = nullptr;
     structure_dirty_ = true;
 }
 
@@ -182,15 +184,26 @@ void PhysicsWorld::join(RigidBody& b) {
 void PhysicsWorld::leave(RigidBody& b) {
     if (b.world_ != this) return;
     remove_body_object(b);
-    for (Collider* c : colliders_)
-        if (c->body_ == &b) {
-            detach(*c);
-            c->body_ = nullptr;
-        }
+    for (Collider* c : std::vector<Collider*>(b.members_)) {
+        detach(*c);
+        set_body(*c, nullptr);
+    }
     std::erase(bodies_, &b);
     b.world_         = nullptr;
     b.shape_dirty_   = true;
     structure_dirty_ = true;
+}
+
+// Keeps each body's member list (in join order) in step with its colliders' body.
+void PhysicsWorld::set_body(Collider& c, RigidBody* body) {
+    if (c.body_ == body) return;
+    if (c.body_) std::erase(c.body_->members_, &c);
+    c.body_ = body;
+    if (!body) return;
+    auto& members = body->members_;
+    members.insert(std::upper_bound(members.begin(), members.end(), &c,
+                                    [](const Collider* x, const Collider* y) { return x->joined_ < y->joined_; }),
+                   &c);
 }
 
 RigidBody* PhysicsWorld::owner_of(const Collider& c) const {
@@ -209,7 +222,7 @@ void PhysicsWorld::settle_structure() {
                                                : Collider::Role::body_part;
         if (owner == c->body_ && role == c->role_ && !c->needs_rebuild_) continue;
         detach(*c);
-        c->body_ = owner;
+        set_body(*c, owner);
         c->role_ = role;
         attach(*c);
     }
@@ -276,8 +289,8 @@ void PhysicsWorld::attach(Collider& c) {
 void PhysicsWorld::rebuild_body(RigidBody& b) {
     remove_body_object(b);
     std::vector<Collider*> parts;
-    for (Collider* c : colliders_)
-        if (c->body_ == &b && c->role_ == Collider::Role::body_part) parts.push_back(c);
+    for (Collider* c : b.members_)
+        if (c->role_ == Collider::Role::body_part) parts.push_back(c);
 
     b.proxy_.body    = &b;
     b.proxy_.parts   = parts;
@@ -399,8 +412,8 @@ void PhysicsWorld::teleport(RigidBody& b) {
     if (b.in_world_) world_->updateSingleAabb(b.bt_.get());
     b.stamp_ = placement_stamp(b.object(), nullptr);
     // A scale change of the body's object reshapes its colliders.
-    for (Collider* c : colliders_)
-        if (c->body_ == &b && glm::any(glm::notEqual(world_scale(c->object()), c->applied_scale_)))
+    for (Collider* c : b.members_)
+        if (glm::any(glm::notEqual(world_scale(c->object()), c->applied_scale_)))
             c->needs_rebuild_ = structure_dirty_ = true;
 }
 
@@ -422,11 +435,12 @@ void PhysicsWorld::sync_placements() {
         if (placement_stamp(b->object(), nullptr) != b->stamp_) teleport(*b);
     }
     if (structure_dirty_) settle_structure();
-    for (Collider* c : colliders_)
-        if (c->role_ == Collider::Role::body_trigger) {
-            follow_body(*c);
-            world_->updateSingleAabb(c->own_.get());
-        }
+    for (RigidBody* b : bodies_)
+        for (Collider* c : b->members_)
+            if (c->role_ == Collider::Role::body_trigger) {
+                follow_body(*c);
+                world_->updateSingleAabb(c->own_.get());
+            }
 }
 
 void PhysicsWorld::apply_pending_motion(RigidBody& b, double dt) {
@@ -504,8 +518,8 @@ void PhysicsWorld::sweep_kinematic(RigidBody& b, const Vec3& from, const Quat& f
     btTransform to     = b.bt_->getWorldTransform();
     btTransform start  = to_bt(from, from_rotation);
     float       travel = glm::length(from_bt(to.getOrigin()) - from);
-    for (Collider* c : colliders_) {
-        if (c->body_ != &b || !c->shape_ || !c->shape_->isConvex()) continue;
+    for (Collider* c : b.members_) {
+        if (!c->shape_ || !c->shape_->isConvex()) continue;
         // Discrete overlap tests already catch what a step shorter than half the shape can reach.
         btVector3 lo, hi;
         c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
@@ -553,12 +567,14 @@ void PhysicsWorld::fixed_step(double dt) {
     sync_placements();
     for (RigidBody* b : bodies_)
         if (b->bt_ && b->in_world_) apply_pending_motion(*b, dt);
-    for (Collider* c : colliders_)
-        if (c->role_ == Collider::Role::body_trigger) follow_body(*c);
+    for (RigidBody* b : bodies_)
+        for (Collider* c : b->members_)
+            if (c->role_ == Collider::Role::body_trigger) follow_body(*c);
     world_->stepSimulation(btScalar(dt), 0, btScalar(dt));
     finish_bodies(dt);
     collect_pairs();
-    deliver(diff_pairs());
+    diff_pairs();
+    deliver(events_);
 }
 
 // ---------------------------------------------------------------- pairs and callbacks
@@ -595,38 +611,74 @@ void PhysicsWorld::note_pair(Collider* a, Collider* b, bool touching, int points
         impulse = -impulse;
         normal  = -normal;
     }
-    auto [it, fresh] = seen_.try_emplace(pair_key(a->id_, b->id_));
-    Pair& p          = it->second;
-    if (fresh) {
-        p.a       = a;
-        p.b       = b;
-        p.trigger = a->is_trigger || b->is_trigger;
-        p.point   = point;
-        p.normal  = normal;
-    }
-    p.touching = p.touching || touching;
-    p.points += points;
-    p.impulse += impulse;
+    Pair& p    = seen_.emplace_back();
+    p.key      = pair_key(a->id_, b->id_);
+    p.order    = unsigned(seen_.size());
+    p.a        = a;
+    p.b        = b;
+    p.trigger  = a->is_trigger || b->is_trigger;
+    p.touching = touching;
+    p.points   = points;
+    p.impulse  = impulse;
+    p.point    = point;
+    p.normal   = normal;
 }
 
-std::vector<PhysicsWorld::Event> PhysicsWorld::diff_pairs() {
-    std::vector<Event> events;
+// Sorts this step's notes by key and folds the notes of one pair into its first one.
+void PhysicsWorld::merge_seen() {
+    std::sort(seen_.begin(), seen_.end(),
+              [](const Pair& x, const Pair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < seen_.size(); ++i) {
+        if (kept > 0 && seen_[kept - 1].key == seen_[i].key) {
+            Pair& p    = seen_[kept - 1];
+            p.touching = p.touching || seen_[i].touching;
+            p.points += seen_[i].points;
+            p.impulse += seen_[i].impulse;
+            continue;
+        }
+        if (kept != i) seen_[kept] = seen_[i];
+        ++kept;
+    }
+    seen_.resize(kept);
+}
+
+bool PhysicsWorld::entered(std::uint64_t key) const {
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key;
+}
+
+void PhysicsWorld::diff_pairs() {
+    merge_seen();
+    events_.clear();
     auto velocity_of = [](const Collider* c) {
         const RigidBody* b = c->attached_body();
         return b ? b->step_velocity_ : Vec3(0);
     };
-    for (auto& [key, p] : pairs_)
-        if (p.trigger && !seen_.contains(key)) events.push_back({Event::exit, key, p.a, p.b, p, {}, {}});
-    std::erase_if(seen_, [this](const auto& kv) { return !kv.second.touching && !pairs_.contains(kv.first); });
-    for (auto& [key, p] : seen_)
-        if (!pairs_.contains(key))
-            events.push_back({p.trigger ? Event::enter : Event::contact, key, p.a, p.b, p, velocity_of(p.a), velocity_of(p.b)});
+    // Both lists are sorted by key: walk them side by side.
+    std::size_t kept = 0, old = 0;
+    for (std::size_t i = 0; i < seen_.size(); ++i) {
+        Pair& p = seen_[i];
+        while (old < pairs_.size() && pairs_[old].key < p.key) {
+            const Pair& gone = pairs_[old++];
+            if (gone.trigger) events_.push_back({Event::exit, gone.key, gone.a, gone.b, gone, {}, {}});
+        }
+        const bool was = old < pairs_.size() && pairs_[old].key == p.key;
+        if (was) ++old;
+        if (!was && !p.touching) continue;  // near but not yet touching: not entered
+        if (!was) events_.push_back({p.trigger ? Event::enter : Event::contact, p.key, p.a, p.b, p, velocity_of(p.a),
+                                     velocity_of(p.b)});
+        if (kept != i) seen_[kept] = p;
+        ++kept;
+    }
+    for (; old < pairs_.size(); ++old)
+        if (pairs_[old].trigger) events_.push_back({Event::exit, pairs_[old].key, pairs_[old].a, pairs_[old].b, pairs_[old], {}, {}});
+    seen_.resize(kept);
     pairs_.swap(seen_);
     seen_.clear();
-    std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
         return x.kind != y.kind ? x.kind < y.kind : x.key < y.key;
     });
-    return events;
 }
 
 namespace {
@@ -649,7 +701,7 @@ void PhysicsWorld::deliver(const std::vector<Event>& events) {
             Collider* other = side == 0 ? e.b.get() : e.a.get();
             // An earlier callback may have deactivated, disabled or destroyed a side.
             if (!self || !other || !self->is_live() || !other->is_live()) break;
-            if (e.kind != Event::exit && !pairs_.contains(e.key)) break;
+            if (e.kind != Event::exit && !entered(e.key)) break;
             Engine& engine = self->engine();
             for (const Ref<Component>& r : receivers_of(*self)) {
                 Component* comp = r.get();
@@ -677,10 +729,10 @@ void PhysicsWorld::deliver(const std::vector<Event>& events) {
 }
 
 void PhysicsWorld::drop_pairs_of(const Collider& c) {
-    auto involves = [&c](const auto& kv) { return kv.second.a == &c || kv.second.b == &c; };
+    auto involves = [&c](const Pair& p) { return p.a == &c || p.b == &c; };
     std::erase_if(pairs_, involves);
     std::erase_if(seen_, involves);
-    std::erase_if(swept_, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+    std::erase_if(swept_, involves);
 }
 
 // ---------------------------------------------------------------- queries
@@ -719,6 +771,32 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     LayerMask     mask;
     QueryTriggers triggers;
     int           part = -1;
+};
+
+// The nearest hit that is not the caster's: its body is refused in the broadphase, and any other
+// collider on or below the caster is passed over when its hit comes in.
+struct ClosestPastCaster : btCollisionWorld::ClosestRayResultCallback {
+    ClosestPastCaster(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t, const SceneObject& c,
+                      const RigidBody* b)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t), caster(c), body(b) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!query_accepts(proxy, mask, triggers)) return false;
+        const PhysicsProxy* p = proxy_of(proxy);
+        return !body || p->body != body;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const int           index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const PhysicsProxy* p     = proxy_of(r.m_collisionObject);
+        const Collider*     c     = p ? p->part(index) : nullptr;
+        if (c && (&c->object() == &caster || c->object().is_descendant_of(caster))) return m_closestHitFraction;
+        part = index;
+        return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+    }
+    LayerMask          mask;
+    QueryTriggers      triggers;
+    const SceneObject& caster;
+    const RigidBody*   body;
+    int                part = -1;
 };
 
 struct AllRays : btCollisionWorld::AllHitsRayResultCallback {
@@ -767,6 +845,24 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     btVector3  from = to_bt(origin);
     btVector3  to   = to_bt(origin + glm::normalize(direction) * max_distance);
     ClosestRay ray(from, to, mask, triggers);
+    world_->rayTest(from, to, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    const PhysicsProxy* p = proxy_of(ray.m_collisionObject);
+    Collider*           c = p ? p->part(ray.part) : nullptr;
+    if (!c) return std::nullopt;
+    return RaycastHit{ray.m_closestHitFraction * max_distance, from_bt(ray.m_hitPointWorld),
+                      from_bt(ray.m_hitNormalWorld), c};
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const SceneObject& caster, const Vec3& origin, const Vec3& direction,
+                                                float max_distance, LayerMask mask, QueryTriggers triggers) {
+    if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
+    if (structure_dirty_) settle_structure();
+    const RigidBody* own = caster.get<RigidBody>();
+    if (own && own->world_ != this) own = nullptr;
+    btVector3         from = to_bt(origin);
+    btVector3         to   = to_bt(origin + glm::normalize(direction) * max_distance);
+    ClosestPastCaster ray(from, to, mask, triggers, caster, own);
     world_->rayTest(from, to, ray);
     if (!ray.hasHit()) return std::nullopt;
     const PhysicsProxy* p = proxy_of(ray.m_collisionObject);

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -58,6 +57,11 @@ public:
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float max_distance = 1e6f,
                                       LayerMask mask = LayerMask::default_raycast(),
                                       QueryTriggers triggers = QueryTriggers::include);
+    // The nearest hit that is not one of `caster`'s own colliders (on it or below it): a probe from
+    // inside a moving thing. A body on the caster itself is passed over before any shape test.
+    std::optional<RaycastHit> raycast(const SceneObject& caster, const Vec3& origin, const Vec3& direction,
+                                      float max_distance, LayerMask mask = LayerMask::default_raycast(),
+                                      QueryTriggers triggers = QueryTriggers::include);
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> raycast_all(const Vec3& origin, const Vec3& direction, float max_distance = 1e6f,
                                         LayerMask mask = LayerMask::default_raycast(),
@@ -81,6 +85,8 @@ public:
 
 private:
     struct Pair {
+        std::uint64_t key = 0;   // the two ids, the smaller one high
+        unsigned  order = 0;     // when it was noted in this step (the first note of a pair counts)
         Collider* a = nullptr;   // the side with the smaller id
         Collider* b = nullptr;
         bool      trigger = false;
@@ -95,6 +101,7 @@ private:
     // structure
     void settle_structure();
     RigidBody* owner_of(const Collider& collider) const;
+    void set_body(Collider& collider, RigidBody* body);
     void detach(Collider& c);
     void attach(Collider& c);
     void rebuild_body(RigidBody& body);
@@ -104,7 +111,6 @@ private:
     // placements
     void poll_colliders();
     void place_standalone(Collider& c);
-    void prepare_bodies(double dt);
     void apply_body_settings(RigidBody& body);
     void teleport(RigidBody& body);
     void apply_pending_motion(RigidBody& body, double dt);
@@ -115,7 +121,9 @@ private:
     void collect_pairs();
     void note_pair(Collider* a, Collider* b, bool touching, int points, const Vec3& impulse_on_a,
                    const Vec3& point, const Vec3& normal_towards_a);
-    std::vector<Event> diff_pairs();
+    void merge_seen();
+    bool entered(std::uint64_t key) const;
+    void diff_pairs();
     void deliver(const std::vector<Event>& events);
     void drop_pairs_of(const Collider& c);
 
@@ -132,8 +140,12 @@ private:
     std::vector<RigidBody*>                   bodies_;
     bool                                      structure_dirty_ = false;
     unsigned long long                        next_id_ = 1;
-    std::unordered_map<std::uint64_t, Pair>   pairs_;       // entered pairs, by id pair
-    std::unordered_map<std::uint64_t, Pair>   seen_;        // pairs found in this step
+    unsigned long long                        next_join_ = 1;
+    // Pairs are kept in vectors sorted by key and reused from step to step, so tracking them
+    // allocates nothing once the vectors have grown.
+    std::vector<Pair>                         pairs_;       // entered pairs, sorted by key
+    std::vector<Pair>                         seen_;        // pairs found in this step, then sorted
+    std::vector<Event>                        events_;
     std::vector<Pair>                         swept_;       // met by kinematic sweeps this step
 };
 

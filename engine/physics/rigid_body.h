@@ -5,6 +5,7 @@
 // placement from game code teleports the body before the next step.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -15,6 +16,7 @@ class btCollisionShape;
 
 namespace engine {
 
+class Collider;
 class PhysicsWorld;
 
 enum class Constraints : unsigned {
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<btCollisionShape> own_shape_;      // a compound of the solid parts, or empty
     btCollisionShape*                 shape_ = nullptr; // own_shape_, or the single part's shape
     PhysicsProxy                      proxy_;
+    std::vector<Collider*>            members_;         // the colliders that belong to it, any role
     bool                              shape_dirty_ = true;
     bool                              in_world_    = false;
     bool                              applied_kinematic_ = false;

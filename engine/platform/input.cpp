@@ -31,6 +31,15 @@ struct Input::Event {
 Input::Input(Engine& engine) : engine_(engine), cleared_frame_(engine.time().frame_count()) {
     define_axis("Horizontal", {"a", "left"}, {"d", "right"});
     define_axis("Vertical", {"s", "down"}, {"w", "up"});
+    define_axis("Strafe", {"a"}, {"d"});
+    define_axis("Turn", {"left"}, {"right"});
+    for (const auto& [name, keys] : default_actions()) bind_action(name, keys);
+}
+
+std::map<std::string, std::vector<std::string>> Input::default_actions() {
+    return {{"fire", {"left ctrl"}}, {"run", {"left shift"}}, {"jump", {"space"}}, {"enter_exit", {"e"}},
+            {"horn", {"h"}},         {"repair", {"r"}},       {"fly", {"g"}},      {"map", {"tab"}},
+            {"accept", {"return"}},  {"pause", {"escape"}},   {"health", {"j"}}};
 }
 
 // ---------------------------------------------------------------- injection
@@ -181,6 +190,34 @@ void Input::define_axis(std::string name, std::vector<std::string> negative_keys
     for (auto& k : negative_keys) k = key_name(k);
     for (auto& k : positive_keys) k = key_name(k);
     axes_[std::move(name)] = {std::move(negative_keys), std::move(positive_keys)};
+}
+
+void Input::bind_action(std::string name, std::vector<std::string> keys) {
+    for (auto& k : keys) k = key_name(k);
+    actions_[std::move(name)] = std::move(keys);
+}
+
+bool Input::action_pressed(std::string_view name) const {
+    auto it = actions_.find(name);
+    return it != actions_.end() &&
+           std::any_of(it->second.begin(), it->second.end(), [&](const std::string& k) { return keys_pressed_.contains(k); });
+}
+
+bool Input::action_held(std::string_view name) const {
+    auto it = actions_.find(name);
+    return it != actions_.end() && any_held(it->second);
+}
+
+std::string Input::action_label(std::string_view name) const {
+    auto it = actions_.find(name);
+    if (it == actions_.end() || it->second.empty()) return {};
+    std::string label = it->second.front();
+    bool        start = true;
+    for (char& c : label) {
+        if (start) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        start = c == ' ';
+    }
+    return label == "Return" ? "Enter" : label == "Escape" ? "Esc" : label;
 }
 
 std::vector<PointerSample> Input::pointer_samples() const {

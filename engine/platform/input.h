@@ -37,6 +37,8 @@ public:
     static constexpr float kMouseSensitivity = 0.1f;    // "Mouse X"/"Mouse Y" per pixel moved
 
     explicit Input(Engine& engine);
+    // The actions and their keys when no bindings file says otherwise.
+    static std::map<std::string, std::vector<std::string>> default_actions();
 
     // --- injection
     void move_pointer(const Vec2& screen_point);
@@ -66,6 +68,14 @@ public:
     float axis(std::string_view name) const;
     void  define_axis(std::string name, std::vector<std::string> negative_keys,
                       std::vector<std::string> positive_keys);
+    // Named actions ("fire", "enter_exit", "horn", ...) and the keys that trigger them; an
+    // unknown action has no keys and is never pressed.
+    void bind_action(std::string name, std::vector<std::string> keys);
+    bool action_pressed(std::string_view name) const;
+    bool action_held(std::string_view name) const;
+    // The first key of the action as a player reads it on a label ("E", "Left Ctrl"), or empty.
+    std::string action_label(std::string_view name) const;
+    const std::map<std::string, std::vector<std::string>, std::less<>>& actions() const { return actions_; }
 
     // The pointers as the user interface dispatches them: the mouse once it has been reported,
     // and every touch (a cancelled touch is left out, so nothing is clicked by it).
@@ -100,6 +110,7 @@ private:
     std::vector<Touch>               touches_;
     std::set<int>                    touches_began_;           // began this frame
     std::map<std::string, AxisKeys, std::less<>> axes_;
+    std::map<std::string, std::vector<std::string>, std::less<>> actions_;
     mutable std::set<std::string, std::less<>>   reported_axes_;
     std::vector<Event>               deferred_;
     unsigned long long               cleared_frame_ = 0;

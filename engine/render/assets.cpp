@@ -43,12 +43,8 @@ std::shared_ptr<Mesh> Assets::load_mesh(const std::filesystem::path& path) {
     return meshes_.put(path.string(), load.mesh);
 }
 
-std::shared_ptr<AudioClip> Assets::add_audio_clip(std::shared_ptr<AudioClip> clip) {
-    return clip ? clips_.put(clip->name, clip) : nullptr;
-}
-
 std::size_t Assets::release_unused() {
-    return meshes_.drop_unused() + clips_.drop_unused() + textures_.drop_unused();
+    return meshes_.drop_unused() + textures_.drop_unused();
 }
 
 Assets& assets() {

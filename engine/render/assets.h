@@ -1,42 +1,20 @@
 #pragma once
-// The run's shared assets by name: materials, textures, meshes and audio clips. Scenes that ask
-// for the same name get the same object, so a material changed in one scene shows in the next.
-// release_unused() drops the textures, meshes and clips that nothing outside this table holds;
+// The run's shared assets by name: materials, textures and meshes (audio clips are the mixer's).
+// Scenes that ask for the same name get the same object, so a material changed in one scene shows
+// in the next. release_unused() drops the textures and meshes that nothing outside this table holds;
 // materials stay for the whole run, since they carry what the player chose (paint, skins).
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/asset_table.h"
 #include "engine/core/engine.h"
-#include "engine/media/audio_clip.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
 namespace engine {
-
-template <class T>
-class AssetTable {
-public:
-    std::shared_ptr<T> get(const std::string& name) const {
-        auto it = items_.find(name);
-        return it == items_.end() ? nullptr : it->second;
-    }
-    // Adds or replaces the asset under its name; returns it.
-    std::shared_ptr<T> put(const std::string& name, std::shared_ptr<T> item) {
-        if (item) items_[name] = item;
-        return item;
-    }
-    std::size_t size() const { return items_.size(); }
-    bool        contains(const std::string& name) const { return items_.contains(name); }
-    std::size_t drop_unused() {
-        return std::erase_if(items_, [](const auto& entry) { return entry.second.use_count() == 1; });
-    }
-
-private:
-    std::map<std::string, std::shared_ptr<T>> items_;
-};
 
 class Assets : public FrameSystem {
 public:
@@ -57,14 +35,10 @@ public:
     // A glTF file, loaded once and kept under its path; empty with an error logged when it fails.
     std::shared_ptr<Mesh> load_mesh(const std::filesystem::path& path);
 
-    std::shared_ptr<AudioClip> add_audio_clip(std::shared_ptr<AudioClip> clip);
-    std::shared_ptr<AudioClip> audio_clip(const std::string& name) const { return clips_.get(name); }
-
-    // Drops unused textures, meshes and clips; returns how many went.
+    // Drops unused textures and meshes; returns how many went.
     std::size_t release_unused();
     std::size_t texture_count() const { return textures_.size(); }
     std::size_t mesh_count() const { return meshes_.size(); }
-    std::size_t audio_clip_count() const { return clips_.size(); }
 
     void release_unused_assets() override { release_unused(); }
 
@@ -72,7 +46,6 @@ private:
     AssetTable<Material>  materials_;
     AssetTable<Texture>   textures_;
     AssetTable<Mesh>      meshes_;
-    AssetTable<AudioClip> clips_;
 };
 
 // The current app run's assets; installed on first use when setup has not done it.

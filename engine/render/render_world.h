@@ -18,7 +18,14 @@ class SkySettings;
 
 class RenderWorld {
 public:
-    std::vector<Renderer*> renderers() const { return live(renderers_); }
+    // The live renderers; the list is refilled in place by each call (no fresh vector a frame), so
+    // read it before asking again.
+    const std::vector<Renderer*>& renderers() const {
+        live_renderers_.clear();
+        for (auto& r : renderers_)
+            if (r) live_renderers_.push_back(r.get());
+        return live_renderers_;
+    }
     // Lowest depth first; cameras of equal depth in the order they became live.
     std::vector<Camera*>   cameras() const;
     std::vector<Light*>    lights() const { return live(lights_); }
@@ -58,6 +65,7 @@ private:
     }
 
     std::vector<Ref<Renderer>>    renderers_;
+    mutable std::vector<Renderer*> live_renderers_;
     std::vector<Ref<Camera>>      cameras_;
     std::vector<Ref<Light>>       lights_;
     std::vector<Ref<SkySettings>> skies_;

@@ -34,6 +34,7 @@ public:
     int                       width  = 0;
     int                       height = 0;
     std::vector<std::uint8_t> pixels;  // width × height × 4 bytes
+    std::uint64_t             revision = 0;  // bumped by whoever repaints the pixels; drawn copies follow
 
     Texture() = default;
     // A texture of that size filled with one colour; sides are clamped to 1..kMaxSide.

@@ -7,10 +7,22 @@
 // file exactly as of the last completed flush. Destroying the store does not flush: the engine's
 // quit and the app going to the background do (install_preferences).
 //
-// Opening trusts the file only after a quick integrity check and a schema check. A file that
-// cannot be opened or read is moved aside (its name gets a time suffix), an error is logged, and
-// the store starts empty, which is the game's first-run state. When not even a fresh file can be
-// made, the store keeps working in memory and every flush reports the failure.
+// Opening trusts the file only after a quick integrity check and a schema check, and what goes
+// wrong decides what happens to the file:
+//   - SQLite finds it damaged or not a database (or it holds another program's tables): it is
+//     moved aside with its journal files (its name gets a time suffix), an error is logged, and
+//     the store starts empty, which is the game's first-run state. A file another process has
+//     open is never moved.
+//   - Any other error (a full disk, no file handles left, a read-only folder, a path too long for
+//     the journal): the file is left as it is, the store plays on the values it could still read
+//     (read only), says so once, and each later flush tries again; the first that succeeds writes
+//     everything pending. When nothing could be read from an existing file, nothing is ever
+//     written over it in this run, so defaults never replace the player's progress.
+//   - A file from a newer version of the game, or a data folder another copy of the game is using
+//     (data_dir/prefs.lock): said once, and the store runs in memory without touching the file
+//     (the other copy's values are read).
+// A flush never waits for a busy file more than a few milliseconds: it fails, and the pending
+// changes wait for the next flush.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -21,6 +33,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/store/folder_lock.h"
 #include "engine/store/sqlite_database.h"
 #include "engine/store/sqlite_statement.h"
 
@@ -31,8 +44,17 @@ class Engine;
 using PrefValue = std::variant<int, float, std::string>;
 
 class Preferences {
+public:
+    // Where the values go: the file, memory with a new try at each flush, or memory for the run.
+    enum class Backing { file, memory_retry, memory_only };
+
+private:
     std::filesystem::path                         file_;        // data_dir/prefs.sqlite
-    SqliteDatabase                                db_;          // closed when running in memory only
+    FolderLock                                    lock_;        // data_dir/prefs.lock, held while the file is used
+    Backing                                       backing_ = Backing::memory_only;
+    bool                                          values_read_ = true;  // values_ hold the file's values (or there was no file)
+    bool                                          failure_told_ = false;  // a failed flush is logged once until one succeeds
+    SqliteDatabase                                db_;          // closed when running in memory
     SqliteStatement                               begin_;       // the flush transaction's statements,
     SqliteStatement                               commit_;      //   prepared once at opening
     SqliteStatement                               rollback_;
@@ -59,21 +81,33 @@ public:
     bool        flush();                             // false (and an error logged) on failure
     std::vector<std::pair<std::string, PrefValue>> all() const;  // sorted by key, as read now
     std::size_t pending_changes() const;
+    Backing     backing() const { return backing_; }
 
 private:
-    enum class OpenResult { ok, in_use, unreadable };
-    OpenResult open_file(std::string& reason);
-    bool       check_integrity(std::string& reason);
-    bool       check_schema(bool& fresh, std::string& reason);
-    bool       configure_journal(std::string& reason);
-    bool       create_schema(std::string& reason);
-    bool       prepare_statements(std::string& reason);
-    bool       load_rows(std::string& reason);
+    // What opening the file ended in: usable, damaged (may be moved aside), from a newer version
+    // of the game, or any other failure (the file is left alone).
+    enum class OpenResult { ok, damaged, newer, failed };
+    using ValueMap = std::map<std::string, PrefValue, std::less<>>;
+
+    void       attach(bool at_start);
+    OpenResult open_file(ValueMap* loaded, int busy_ms, bool& created, std::string& reason);
+    static OpenResult classify(int sqlite_code);
+    OpenResult check_integrity(std::string& reason);
+    OpenResult check_schema(bool& fresh, std::string& reason);
+    OpenResult configure_journal(std::string& reason);
+    OpenResult create_schema(bool& created, std::string& reason);
+    OpenResult prepare_statements(std::string& reason);
+    static OpenResult load_rows(SqliteDatabase& db, ValueMap& into, std::string& reason);
+    OpenResult failure(const std::string& what, std::string& reason);
+    bool       read_without_writing(std::string& reason);
     void       close_file();
-    void       move_aside(const std::string& reason);
+    bool       in_use_elsewhere() const;
+    bool       move_aside(const std::string& reason);
     void       write(std::string_view key, PrefValue value);
+    bool       write_pending(std::string& error, bool& busy);
     bool       write_change(const std::string& key, std::string& error);
     bool       run(SqliteStatement& statement, std::string& error);
+    void       tell_flush_failure(const std::string& text);
 };
 
 // The current engine's store (installed by install_modules).

@@ -14,8 +14,18 @@ class SqliteDatabase {
 public:
     SqliteDatabase() = default;
 
-    // Opens (or creates) the file for reading and writing; the previous connection is closed.
-    int  open(const std::filesystem::path& file);
+    // How a file is opened. None follows a symbolic link (the open fails instead).
+    //   read_write: created when missing.
+    //   read_only:  never written; a WAL file beside it is still applied.
+    //   unchanging: read as a file nobody writes: no journal, no lock (a last resort for reading
+    //               when the folder cannot hold the journal's files).
+    enum class Access { read_write, read_only, unchanging };
+
+    // Opens the file; the previous connection is closed. The connection never checkpoints or
+    // removes the WAL when it closes until keep_journal_on_close(false): a file not yet trusted
+    // keeps its journal files as found.
+    int  open(const std::filesystem::path& file, Access access = Access::read_write);
+    void keep_journal_on_close(bool keep);
     void close();
     bool is_open() const { return db_ != nullptr; }
 

@@ -59,9 +59,12 @@ void TextInput::edit_ended() { on_end_edit.invoke(describe() + " end edit", text
 
 // Whether `c` may follow the characters `before` under the content type.
 bool TextInput::accepts(char32_t c, const std::u32string& before) const {
-    if (c < 0x20 || c == 0x7F) return false;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;  // control characters: nobody types them
     switch (content_type) {
+        // A name keeps whatever a player types: digits of a gamer tag, initials with periods,
+        // symbols, any script, emoji.
         case ContentType::standard:
+        case ContentType::name:
         case ContentType::password: return true;
         case ContentType::integer_number: return is_digit(c) || (c == U'-' && before.empty());
         case ContentType::decimal_number:
@@ -69,7 +72,6 @@ bool TextInput::accepts(char32_t c, const std::u32string& before) const {
                    (c == U'.' && before.find(U'.') == std::u32string::npos);
         case ContentType::pin: return is_digit(c);
         case ContentType::alphanumeric: return is_digit(c) || is_ascii_letter(c);
-        case ContentType::name: return c == U' ' || c == U'\'' || c == U'-' || !(c < 0x80) || is_ascii_letter(c);
         case ContentType::email: return c > U' ' && c < 0x7F;
     }
     return true;

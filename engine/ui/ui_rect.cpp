@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/safe_area.h"
 
 namespace engine {
 
@@ -46,6 +47,7 @@ RectPlacement UiRect::placement() const { return placement_in(placement_above(ob
 
 RectPlacement UiRect::placement_in(const RectPlacement& parent) const {
     if (const Canvas* c = root_canvas_on(object())) return canvas_placement(*c);
+    if (const SafeArea* safe = object().get<SafeArea>(); safe && safe->enabled()) return safe->fitted(parent);
     const Vec2 size        = (anchor_max - anchor_min) * parent.size + size_delta;
     const Vec2 reference   = parent.size * (anchor_min + (anchor_max - anchor_min) * pivot);
     const Vec2 pivot_point = reference + anchored_position;

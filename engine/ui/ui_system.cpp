@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 #include "engine/core/log.h"
@@ -26,6 +27,20 @@ void UiSystem::set_screen_size(const Vec2& size) {
 
 void UiSystem::set_pointer_source(std::function<std::vector<PointerSample>()> source) {
     pointer_source_ = std::move(source);
+}
+
+void UiSystem::set_reservation_source(std::function<std::vector<ScreenReservation>()> source) {
+    reservation_source_ = std::move(source);
+}
+
+std::vector<ScreenReservation> UiSystem::reservations() const {
+    return reservation_source_ ? reservation_source_() : std::vector<ScreenReservation>{};
+}
+
+std::optional<ScreenReservation> UiSystem::reservation_at(const Vec2& screen_point) const {
+    for (ScreenReservation& r : reservations())
+        if (r.screen_box.contains(screen_point)) return std::move(r);
+    return std::nullopt;
 }
 
 void UiSystem::add_canvas(Canvas& canvas) {
@@ -125,6 +140,7 @@ std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
 }
 
 Graphic* UiSystem::target_at(const Vec2& screen_point) const {
+    if (reservation_at(screen_point)) return nullptr;
     const std::vector<DrawItem> items = draw_list();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->on_rect && it->graphic->raycast_target && it->screen_box.contains(screen_point)) return it->graphic;
@@ -173,13 +189,17 @@ UiSystem::PointerTrack& UiSystem::track_of(int id) {
 void UiSystem::dispatch(const PointerSample& s) {
     PointerTrack& track = track_of(s.id);
     track.seen          = true;
-    Graphic*     hit    = target_at(s.position);
+    const auto   reserved = reservation_at(s.position);
+    Graphic*     hit    = reserved ? nullptr : target_at(s.position);
     SceneObject* hit_object = hit ? &hit->object() : nullptr;
     update_hover(track, hit_object, s);
     // Both edges in one frame: held afterwards means it went up, then down again.
     const bool up_first = s.pressed && s.released && s.held;
     if (up_first) release(track, hit_object, s);
-    if (s.pressed) press(track, hit_object, s);
+    if (s.pressed) {
+        press(track, hit_object, s);
+        if (reserved && reserved->pressed) guarded_reservation_press(*reserved);
+    }
     if (s.held && !s.pressed && track.pressed && s.position != track.last_position) {
         drag(track.pressed.get(), s);
     }
@@ -217,6 +237,14 @@ void UiSystem::drop(PointerTrack& track) {
     const PointerSample s{track.id, track.last_position, false, false, true};
     if (track.hovered) send(track.hovered.get(), PointerEventKind::exit, s);
     if (track.pressed) send(track.pressed.get(), PointerEventKind::up, s);
+}
+
+void UiSystem::guarded_reservation_press(const ScreenReservation& r) {
+    try {
+        r.pressed();
+    } catch (const std::exception& e) {
+        log_error("A press on the " + r.name + " failed: " + e.what());
+    }
 }
 
 SceneObject* UiSystem::receiver_object(SceneObject* from, PointerEventKind kind) {

@@ -11,8 +11,12 @@
 //   5. a release sends up to the pressed receiver, and click when the click receiver under the
 //      pointer is the remembered one.
 // A hit graphic with no receiver above it swallows the press (a backdrop blocks what is below).
+// A screen reservation (see below) lies over every canvas: a press on it goes to its owner and
+// nothing under it sees the pointer.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +38,18 @@ struct PointerSample {
     bool held     = false;
     bool pressed  = false;     // went down this frame
     bool released = false;     // went up this frame
+};
+
+// Which edge of the screen a reservation holds; centre ones float over the middle.
+enum class ReservedEdge { top, bottom, centre };
+
+// A part of the screen that something drawn over the user interface holds (an ad banner): safe
+// areas lay their contents out around it, and a press on it goes to `pressed`, never below.
+struct ScreenReservation {
+    UiBox                 screen_box;              // screen pixels, origin bottom left
+    ReservedEdge          edge = ReservedEdge::top;
+    std::string           name;                    // what it is, for checks and logs ("top banner")
+    std::function<void()> pressed;                 // the owner's answer to a press on it
 };
 
 // A graphic in draw order with its box on the screen.
@@ -63,6 +79,13 @@ public:
 
     const Font& font() const { return *font_; }
 
+    // Where the reservations come from (the ad SDK installs itself here); read once per use, so
+    // they follow what is shown at the moment.
+    void set_reservation_source(std::function<std::vector<ScreenReservation>()> source);
+    std::vector<ScreenReservation> reservations() const;
+    // The reservation under a screen point, if any.
+    std::optional<ScreenReservation> reservation_at(const Vec2& screen_point) const;
+
     // Where the pointers come from (the input service installs itself here).
     void set_pointer_source(std::function<std::vector<PointerSample>()> source);
 
@@ -77,7 +100,7 @@ public:
     // canvases behind the camera or beyond its clip planes are left out.
     std::vector<DrawItem> world_draw_list(const WorldView& view) const;
     std::vector<Graphic*> graphics_in_draw_order() const;
-    // The topmost graphic taking the pointer at a screen point, or null.
+    // The topmost graphic taking the pointer at a screen point, or null (also under a reservation).
     Graphic* target_at(const Vec2& screen_point) const;
 
     // Text entry: the focused input receives typed text; the platform forwards its text events.
@@ -104,6 +127,7 @@ private:
     void          press(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          release(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          drop(PointerTrack& track);
+    static void   guarded_reservation_press(const ScreenReservation& r);
     PointerTrack& track_of(int id);
 
     static SceneObject* receiver_object(SceneObject* from, PointerEventKind kind);
@@ -114,6 +138,7 @@ private:
     Vec2                                        screen_size_ = kHeadlessScreen;
     std::unique_ptr<Font>                       font_;
     std::function<std::vector<PointerSample>()> pointer_source_;
+    std::function<std::vector<ScreenReservation>()> reservation_source_;
     std::vector<Ref<Canvas>>                    canvases_;
     unsigned long long                          enable_counter_ = 0;
     Ref<TextInput>                              focused_;

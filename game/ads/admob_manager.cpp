@@ -10,11 +10,13 @@
 
 #include "engine/core/app_statics.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "kits/ads_sdk/consent_information.h"
 #include "kits/ads_sdk/mobile_ads.h"
 #include "game/ads/ads_controller.h"
 #include "game/ads/consent_controller.h"
+#include "game/ads/full_screen_formats.h"
 
 bool                AdmobManager::DictUpdated = false;
 std::optional<bool> AdmobManager::_isInitialized;
@@ -27,9 +29,6 @@ static engine::AppStatic reset_manager_statics{[] {
 namespace {
 
 const char* const kTestBannerId               = "ca-app-pub-3940256099942544/6300978111";
-const char* const kTestInterstitialId         = "ca-app-pub-3940256099942544/1033173712";
-const char* const kTestRewardedId             = "ca-app-pub-3940256099942544/5224354917";
-const char* const kTestRewardedInterstitialId = "ca-app-pub-3940256099942544/5354046379";
 const char* const kTestAppOpenId              = "ca-app-pub-3940256099942544/9257395921";
 
 std::string trimmed(const std::string& text) {
@@ -182,32 +181,38 @@ void AdmobManager::Start_Banner() {
     InitializeBannerViews();
 }
 
-void AdmobManager::Start_Interstitial() {
-    InterstitialAdId.assign(_InterstitialAdUnit.size(), std::string());
+// The slot formats start alike: one identifier per configured slot, test or configured, and an
+// empty ad per slot.
+template <class Format>
+void AdmobManager::start_slots(const Format& format) {
+    (this->*format.ids).assign((this->*format.units).size(), std::string());
     if (_TestMode)
-        InitializeTestInterstitialAdIds();
+        use_test_ids(format);
     else
-        InitializeRealInterstitialAdIds();
-    _interstitialAd.assign(InterstitialAdId.size(), nullptr);
+        use_configured_ids(format);
+    (this->*format.ads).assign((this->*format.ids).size(), nullptr);
 }
 
-void AdmobManager::Start_Rewarded() {
-    RewardedAdId.assign(_RewardedAdUnit.size(), std::string());
-    if (_TestMode)
-        InitializeTestRewardedAdIds();
-    else
-        InitializeRealRewardedAdIds();
-    _rewardedAd.assign(RewardedAdId.size(), nullptr);
+template <class Format>
+void AdmobManager::use_test_ids(const Format& format) {
+    auto& ids = this->*format.ids;
+    ids.assign(ids.size(), format.test_id);
 }
 
-void AdmobManager::Start_RewardedInterstitial() {
-    RewardedInterstitialAdId.assign(_RewardedInterstitalAdUnit.size(), std::string());
-    if (_TestMode)
-        InitializeTestRewardedInterstitialAdIds();
-    else
-        InitializeRealRewardedInterstitialAdIds();
-    _rewardedInterstitialAd.assign(RewardedInterstitialAdId.size(), nullptr);
+// Configured identifiers come from the settings file. Without usable settings the published test
+// identifiers stand in, so a misconfigured build never requests with empty identifiers.
+template <class Format>
+void AdmobManager::use_configured_ids(const Format& format) {
+    read_ad_unit_settings();
+    if (!ad_unit_settings_usable_) return use_test_ids(format);
+    auto&       ids   = this->*format.ids;
+    const auto& units = this->*format.units;
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = trimmed(units[i].ANDROID);
 }
+
+void AdmobManager::Start_Interstitial() { start_slots(kInterstitialFormat); }
+void AdmobManager::Start_Rewarded() { start_slots(kRewardedFormat); }
+void AdmobManager::Start_RewardedInterstitial() { start_slots(kRewardedInterstitialFormat); }
 
 void AdmobManager::Start_AppOpen() {
     if (_TestMode)
@@ -218,45 +223,23 @@ void AdmobManager::Start_AppOpen() {
 }
 
 void AdmobManager::InitializeTestBannerAdIds() { _BannerAdId.assign(_BannerAdId.size(), kTestBannerId); }
-void AdmobManager::InitializeTestInterstitialAdIds() { InterstitialAdId.assign(InterstitialAdId.size(), kTestInterstitialId); }
-void AdmobManager::InitializeTestRewardedAdIds() { RewardedAdId.assign(RewardedAdId.size(), kTestRewardedId); }
-void AdmobManager::InitializeTestRewardedInterstitialAdIds() {
-    RewardedInterstitialAdId.assign(RewardedInterstitialAdId.size(), kTestRewardedInterstitialId);
-}
 void AdmobManager::InitializeTestAppOpenAdId() { _AppOpenAdId = kTestAppOpenId; }
 
-// Configured identifiers come from the settings file. Without usable settings the published test
-// identifiers stand in, so a misconfigured build never requests with empty identifiers.
 void AdmobManager::InitializeRealBannerAdIds() {
     read_ad_unit_settings();
     if (!ad_unit_settings_usable_) return InitializeTestBannerAdIds();
     for (std::size_t i = 0; i < _BannerAdId.size(); ++i) _BannerAdId[i] = trimmed(_BannerAdUnit[i].ANDROID);
 }
 
-void AdmobManager::InitializeRealInterstitialAdIds() {
-    read_ad_unit_settings();
-    if (!ad_unit_settings_usable_) return InitializeTestInterstitialAdIds();
-    for (std::size_t i = 0; i < InterstitialAdId.size(); ++i) InterstitialAdId[i] = trimmed(_InterstitialAdUnit[i].ANDROID);
-}
-
-void AdmobManager::InitializeRealRewardedAdIds() {
-    read_ad_unit_settings();
-    if (!ad_unit_settings_usable_) return InitializeTestRewardedAdIds();
-    for (std::size_t i = 0; i < RewardedAdId.size(); ++i) RewardedAdId[i] = trimmed(_RewardedAdUnit[i].ANDROID);
-}
-
-void AdmobManager::InitializeRealRewardedInterstitialAdIds() {
-    read_ad_unit_settings();
-    if (!ad_unit_settings_usable_) return InitializeTestRewardedInterstitialAdIds();
-    for (std::size_t i = 0; i < RewardedInterstitialAdId.size(); ++i)
-        RewardedInterstitialAdId[i] = trimmed(_RewardedInterstitalAdUnit[i].ANDROID);
-}
 
 void AdmobManager::InitializeRealAppOpenAdId() {
     read_ad_unit_settings();
     if (!ad_unit_settings_usable_) return InitializeTestAppOpenAdId();
     _AppOpenAdId = trimmed(_AppOpenAdUnit.ANDROID);
 }
+
+// A bound far beyond any real list of identifiers, so a device or a huge file is refused.
+static constexpr std::size_t kMaxAdUnitsBytes = 1024 * 1024;
 
 // The settings file holds one list of identifiers per format and one app-open identifier:
 //   {"banner": [...], "interstitial": [...], "rewarded": [...], "rewarded_interstitial": [...],
@@ -268,13 +251,18 @@ void AdmobManager::read_ad_unit_settings() {
     const auto& folder = engine().config().data_dir;
     const auto  path   = folder / kAdUnitsFile;
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    if (folder.empty() || std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
         engine::log_error(std::string("AdmobManager: test mode is off but the ad-unit settings file '") +
                           kAdUnitsFile + "' is missing from the data folder; using the test ad units");
         return;
     }
-    std::ifstream in(path);
-    auto file = nlohmann::json::parse(in, nullptr, false);
+    std::string error;
+    auto        text = engine::read_regular_file(path, kMaxAdUnitsBytes, error);
+    if (!text) {
+        engine::log_error("AdmobManager: the ad-unit settings cannot be read (" + error + "); using the test ad units");
+        return;
+    }
+    auto file = nlohmann::json::parse(*text, nullptr, false);
     if (file.is_discarded() || !file.is_object()) {
         engine::log_error(std::string("AdmobManager: '") + kAdUnitsFile +
                           "' is not a JSON object; using the test ad units");

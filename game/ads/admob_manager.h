@@ -197,12 +197,6 @@ private:
     void Start_AppOpen();
     void InitializeTestBannerAdIds();
     void InitializeRealBannerAdIds();
-    void InitializeTestInterstitialAdIds();
-    void InitializeRealInterstitialAdIds();
-    void InitializeTestRewardedAdIds();
-    void InitializeRealRewardedAdIds();
-    void InitializeTestRewardedInterstitialAdIds();
-    void InitializeRealRewardedInterstitialAdIds();
     void InitializeTestAppOpenAdId();
     void InitializeRealAppOpenAdId();
     void StartRemoteConfigAdUnits();
@@ -219,13 +213,20 @@ private:
     void OnBannerAdLoaded(int index);
     void OnBannerAdLoadFailed(const kits::ads_sdk::AdError& error, int index);
     bool banner_slot_valid(int index) const;
+    void view_out_of_sight(int index);  // hides the slot's view, flags untouched
 
-    // --- full-screen steps
+    // --- full-screen steps: one path for the three slot formats, each described by a
+    // FullScreenFormat (full_screen_formats.h)
     bool AnyFullScreenAdShowing() const;
     bool AnyFullScreenAdShowing_Admob() const;
-    void RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::InterstitialAd>& ad, int index);
-    void RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::RewardedAd>& ad, int index);
-    void RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::RewardedInterstitialAd>& ad, int index);
+    template <class Format> void start_slots(const Format& format);
+    template <class Format> void use_test_ids(const Format& format);
+    template <class Format> void use_configured_ids(const Format& format);
+    template <class Format> void request_slot(const Format& format, int index);
+    template <class Format> void show_slot(const Format& format, int index, AdCallback _reward, AdCallback _failed);
+    template <class Format> void destroy_slot(const Format& format, int index);
+    template <class Format> bool slot_ready(const Format& format, int index) const;
+    template <class Format, class Ad> void register_slot_events(const Format& format, const std::shared_ptr<Ad>& ad, int index);
     void ReportRevenue(const kits::ads_sdk::AdValue* value, const std::string& label);
 
     // --- app-open steps

@@ -83,7 +83,9 @@ kits::ads_sdk::AdRequest AdmobManager::CreateAdRequest() { return kits::ads_sdk:
 
 void AdmobManager::OnBannerAdLoaded(int index) {
     _bannerLoaded[index] = true;
-    if (!_bannerShowing[index]) Hide_BannerAd(index);
+    // Not wanted (hidden by the game, or for a full-screen ad that is to bring it back): the
+    // view goes out of sight and the slot's flags stay as they are.
+    if (!_bannerShowing[index]) view_out_of_sight(index);
     auto& view = _bannerViews[index];
     PrintStatus("Banner view loaded an ad with response : " + view->response_info(), false);
     PrintStatus("Ad Height: " + std::to_string(view->height_in_pixels()) +
@@ -91,9 +93,16 @@ void AdmobManager::OnBannerAdLoaded(int index) {
                 false);
 }
 
+// The game no longer wants the slot: it stays hidden, also when a full-screen ad that hid it
+// closes afterwards (a pause menu shown under the ad must not get the banner back over it).
 void AdmobManager::Hide_BannerAd(int index) {
     if (!banner_slot_valid(index)) return;
-    _bannerShowing[index] = false;
+    _bannerShowing[index]          = false;
+    _bannerShowingForAllADs[index] = false;
+    view_out_of_sight(index);
+}
+
+void AdmobManager::view_out_of_sight(int index) {
     if (_bannerViews[index]) _bannerViews[index]->hide();
 }
 

@@ -1,13 +1,12 @@
 // Full-screen formats of the ad-network manager: per-slot loads, shows, event handlers, revenue
-// and show reports, and the guard that keeps two full-screen ads from overlapping.
+// and show reports, and the guard that keeps two full-screen ads from overlapping. The three slot
+// formats share one path; their differences are the data in full_screen_formats.h.
 #include "game/ads/admob_manager.h"
 
 #include <cstdint>
 
 #include "engine/core/log.h"
-#include "kits/ads_sdk/interstitial_ad.h"
-#include "kits/ads_sdk/rewarded_ad.h"
-#include "kits/ads_sdk/rewarded_interstitial_ad.h"
+#include "game/ads/full_screen_formats.h"
 #include "game/services/firebase_analytics_handler.h"
 
 namespace {
@@ -28,6 +27,30 @@ std::string low_32_bits(std::int64_t micros) {
     return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(micros))));
 }
 
+void replace_all(std::string& text, const std::string& mark, const std::string& value) {
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+}
+
+// A format's status text with its slot and error filled in.
+std::string status_text(const char* pattern, int index, const kits::ads_sdk::AdError* error = nullptr) {
+    std::string text = pattern;
+    replace_all(text, "{i}", std::to_string(index));
+    if (error) {
+        replace_all(text, "{e}", error->to_string());
+        replace_all(text, "{m}", error->message);
+    }
+    return text;
+}
+
+// The show call of each ad type; the rewarded formats pass the reward through.
+void show_ad(kits::ads_sdk::InterstitialAd& ad, const AdmobManager::AdCallback&) { ad.show(); }
+
+template <class Ad>
+void show_ad(Ad& ad, const AdmobManager::AdCallback& reward) {
+    ad.show([reward](const kits::ads_sdk::Reward&) { run(reward); });
+}
+
 }  // namespace
 
 bool AdmobManager::AnyFullScreenAdShowing() const {
@@ -35,19 +58,6 @@ bool AdmobManager::AnyFullScreenAdShowing() const {
 }
 
 bool AdmobManager::AnyFullScreenAdShowing_Admob() const { return AnyFullScreenAdShowing(); }
-
-bool AdmobManager::interstitial_ready(int index) const {
-    return in_range(index, _interstitialAd) && _interstitialAd[index] && _interstitialAd[index]->can_show();
-}
-
-bool AdmobManager::rewarded_ready(int index) const {
-    return in_range(index, _rewardedAd) && _rewardedAd[index] && _rewardedAd[index]->can_show();
-}
-
-bool AdmobManager::rewarded_interstitial_ready(int index) const {
-    return in_range(index, _rewardedInterstitialAd) && _rewardedInterstitialAd[index] &&
-           _rewardedInterstitialAd[index]->can_show();
-}
 
 void AdmobManager::ReportRevenue(const kits::ads_sdk::AdValue* value, const std::string& label) {
     if (!value) {
@@ -60,238 +70,135 @@ void AdmobManager::ReportRevenue(const kits::ads_sdk::AdValue* value, const std:
                                                          label);
 }
 
-// --- interstitial
+// --- the one path of the slot formats
 
-void AdmobManager::RequestAndLoadInterstitialAd(int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
-    if (_InterstitialAdUnit.empty()) return;
-    if (!in_range(index, InterstitialAdId) || !in_range(index, _interstitialAd))
-        return PrintStatus("_interstitialAd " + std::to_string(index) + " is Out of bound", false);
-    if (_interstitialAd[index]) {
-        _interstitialAd[index]->destroy();
-        _interstitialAd[index] = nullptr;
-    }
-    engine::Ref<AdmobManager> self(this);
-    kits::ads_sdk::InterstitialAd::load(
-        InterstitialAdId[index], CreateAdRequest(),
-        [self, index](std::shared_ptr<kits::ads_sdk::InterstitialAd> ad, const kits::ads_sdk::AdError* error) {
-            if (!self) return;
-            const std::string slot = std::to_string(index);
-            if (error)
-                return self->PrintStatus("Interstitial ad " + slot + " failed to load an ad with error : " + error->to_string(), false);
-            if (!ad)
-                return self->PrintStatus("Unexpected error: Interstitial ad  " + slot + " load event fired with null ad and null error.", false);
-            if (!in_range(index, self->_interstitialAd)) return;
-            self->_interstitialAd[index] = ad;
-            self->RegisterEventHandlers(ad, index);
-        });
+template <class Format>
+bool AdmobManager::slot_ready(const Format& format, int index) const {
+    const auto& ads = this->*format.ads;
+    return in_range(index, ads) && ads[index] && ads[index]->can_show();
 }
 
-void AdmobManager::ShowInterstitialAd(int index) {
+template <class Format>
+void AdmobManager::request_slot(const Format& format, int index) {
     if (lowRam) return PrintStatus(kLowRam, false);
-    if (_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", false);
-    if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
-    if (!in_range(index, _interstitialAd))
-        return PrintStatus("Interstitial Ad " + std::to_string(index) + " is Out of bound", false);
-    if (interstitial_ready(index)) {
-        _interstitialAd[index]->show();
-        isShowingInterstitial = true;
-        FullScreenAd_Shown.invoke();
+    if ((this->*format.units).empty()) {
+        if (*format.units_missing_on_request) PrintStatus(format.units_missing_on_request, false);
         return;
     }
-    RequestAndLoadInterstitialAd(index);
-    PrintStatus("Interstitial ad " + std::to_string(index) + " is not ready yet.", false);
-}
-
-void AdmobManager::DestroyInterstitialAd(int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
-    if (_InterstitialAdUnit.empty()) return PrintStatus("_InterstitialAdUnit is Null", false);
-    if (!in_range(index, _interstitialAd) || !_interstitialAd[index]) return;
-    _interstitialAd[index]->destroy();
-    _interstitialAd[index] = nullptr;
-}
-
-void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::InterstitialAd>& ad, int index) {
-    engine::Ref<AdmobManager> self(this);
-    const std::string         slot = std::to_string(index);
-    ad->on_paid.add([self, index](const kits::ads_sdk::AdValue* value) {
-        if (!self) return;
-        const std::string id = in_range(index, self->InterstitialAdId) ? self->InterstitialAdId[index] : std::string();
-        self->ReportRevenue(value, ", Formate = Interstitial, Interstitial Ad Id = " + id);
-    });
-    ad->on_opened.add([self]() {
-        if (self) self->isShowingInterstitial = true;
-    });
-    ad->on_closed.add([self, index, slot]() {
-        if (!self) return;
-        self->RequestAndLoadInterstitialAd(index);
-        self->isShowingInterstitial = false;
-        self->FullScreenAd_Closed.invoke();
-        self->PrintStatus("Interstitial ad " + slot + " full screen content closed. ", false);
-    });
-    ad->on_failed_to_open.add([self, index, slot](const kits::ads_sdk::AdError& error) {
-        if (!self) return;
-        self->RequestAndLoadInterstitialAd(index);
-        self->isShowingInterstitial = false;
-        self->FullScreenAd_Closed.invoke();
-        self->PrintStatus("Interstitial ad " + slot + " failed to open full screen content with error : " + error.to_string(), false);
-    });
-}
-
-// --- rewarded
-
-void AdmobManager::RequestAndLoadRewardedAd(int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
-    if (_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
-    if (!in_range(index, RewardedAdId) || !in_range(index, _rewardedAd))
-        return PrintStatus("Rewarded Ad " + std::to_string(index) + " is Out of bound", false);
-    if (_rewardedAd[index]) {
-        _rewardedAd[index]->destroy();
-        _rewardedAd[index] = nullptr;
+    auto& ads = this->*format.ads;
+    if (!in_range(index, this->*format.ids) || !in_range(index, ads)) {
+        if (*format.out_of_range_on_request) PrintStatus(status_text(format.out_of_range_on_request, index), false);
+        return;
     }
+    if (ads[index]) {
+        ads[index]->destroy();
+        ads[index] = nullptr;
+    }
+    using Ad = typename Format::AdType;
     engine::Ref<AdmobManager> self(this);
-    kits::ads_sdk::RewardedAd::load(
-        RewardedAdId[index], CreateAdRequest(),
-        [self, index](std::shared_ptr<kits::ads_sdk::RewardedAd> ad, const kits::ads_sdk::AdError* error) {
-            if (!self) return;
-            if (error) return self->PrintStatus("Rewarded ad failed to load an ad with error : " + error->to_string(), false);
-            if (!ad) return self->PrintStatus("Unexpected error: Rewarded load event fired with null ad and null error.", false);
-            if (!in_range(index, self->_rewardedAd)) return;
-            self->_rewardedAd[index] = ad;
-            self->RegisterEventHandlers(ad, index);
-        });
+    const Format*             described = &format;
+    Ad::load((this->*format.ids)[index], CreateAdRequest(),
+             [self, described, index](std::shared_ptr<Ad> ad, const kits::ads_sdk::AdError* error) {
+                 if (!self) return;
+                 if (error) return self->PrintStatus(status_text(described->load_failed, index, error), false);
+                 if (!ad) return self->PrintStatus(status_text(described->load_empty, index), false);
+                 auto& slots = (*self).*(described->ads);
+                 if (!in_range(index, slots)) return;
+                 slots[index] = ad;
+                 self->register_slot_events(*described, ad, index);
+             });
 }
 
-void AdmobManager::ShowRewardedAd(int index, AdCallback _reward, AdCallback _failed) {
+template <class Format>
+void AdmobManager::show_slot(const Format& format, int index, AdCallback _reward, AdCallback _failed) {
     if (lowRam) return PrintStatus(kLowRam, false);
-    if (_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
+    if ((this->*format.units).empty()) return PrintStatus(format.units_missing, false);
     if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
-    if (!in_range(index, _rewardedAd)) return run(_failed);
-    if (rewarded_ready(index)) {
-        _rewardedAd[index]->show([_reward](const kits::ads_sdk::Reward&) { run(_reward); });
-        isShowingRewarded = true;
+    auto& ads = this->*format.ads;
+    if (!in_range(index, ads)) {
+        run(_failed);
+        if (*format.out_of_range_on_show) PrintStatus(status_text(format.out_of_range_on_show, index), false);
+        return;
+    }
+    if (slot_ready(format, index)) {
+        show_ad(*ads[index], _reward);
+        this->*format.showing = true;
         FullScreenAd_Shown.invoke();
+        if (*format.show_report_type && FirebaseAnalyticsHandler::Instance)
+            FirebaseAnalyticsHandler::Instance->LogFirebaseEvent(
+                "Ad Action = Show", format.show_report_type,
+                format.show_report_id_label + (this->*format.ids)[index]);
         return;
     }
     run(_failed);
-    RequestAndLoadRewardedAd(index);
+    request_slot(format, index);
+    if (*format.not_ready) PrintStatus(status_text(format.not_ready, index), false);
 }
 
-void AdmobManager::DestroyRewardedlAd(int index) {
+template <class Format>
+void AdmobManager::destroy_slot(const Format& format, int index) {
     if (lowRam) return PrintStatus(kLowRam, false);
-    if (_RewardedAdUnit.empty()) return PrintStatus("_RewardedAdUnit is Null", false);
-    if (!in_range(index, _rewardedAd) || !_rewardedAd[index]) return;
-    _rewardedAd[index]->destroy();
-    _rewardedAd[index] = nullptr;
+    if ((this->*format.units).empty()) return PrintStatus(format.units_missing, false);
+    auto& ads = this->*format.ads;
+    if (!in_range(index, ads) || !ads[index]) return;
+    ads[index]->destroy();
+    ads[index] = nullptr;
 }
 
-void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::RewardedAd>& ad, int index) {
+template <class Format, class Ad>
+void AdmobManager::register_slot_events(const Format& format, const std::shared_ptr<Ad>& ad, int index) {
     engine::Ref<AdmobManager> self(this);
-    ad->on_paid.add([self, index](const kits::ads_sdk::AdValue* value) {
+    const Format*             described = &format;
+    ad->on_paid.add([self, described, index](const kits::ads_sdk::AdValue* value) {
         if (!self) return;
-        const std::string id = in_range(index, self->RewardedAdId) ? self->RewardedAdId[index] : std::string();
-        self->ReportRevenue(value, ", Formate = Rewarded video, Rewarded Ad Id = " + id);
+        const auto&       ids = (*self).*(described->ids);
+        const std::string id  = in_range(index, ids) ? ids[index] : std::string();
+        self->ReportRevenue(value, described->revenue_label + id);
     });
-    ad->on_opened.add([self]() {
+    ad->on_opened.add([self, described]() {
         if (!self) return;
-        self->isShowingRewarded = true;
-        self->PrintStatus("Rewarded ad full screen content opened.", false);
+        (*self).*(described->showing) = true;
+        if (*described->opened) self->PrintStatus(described->opened, false);
     });
-    ad->on_closed.add([self, index]() {
-        if (!self) return;
-        self->isShowingRewarded = false;
+    // Closing and failing to open end the same way: the flag down, the closed notice, a new
+    // request (before the notice for formats that ask for it), then the status line.
+    auto finish = [self, described, index](const std::string& status) {
+        if (described->reload_before_closing) self->request_slot(*described, index);
+        (*self).*(described->showing) = false;
         self->FullScreenAd_Closed.invoke();
-        self->RequestAndLoadRewardedAd(index);
-        self->PrintStatus("Rewarded ad full screen content closed.", false);
+        if (!described->reload_before_closing) self->request_slot(*described, index);
+        self->PrintStatus(status, false);
+    };
+    ad->on_closed.add([self, described, index, finish]() {
+        if (self) finish(status_text(described->closed, index));
     });
-    ad->on_failed_to_open.add([self, index](const kits::ads_sdk::AdError& error) {
-        if (!self) return;
-        self->isShowingRewarded = false;
-        self->FullScreenAd_Closed.invoke();
-        self->RequestAndLoadRewardedAd(index);
-        self->PrintStatus("Rewarded ad failed to open full screen content with error : " + error.to_string(), false);
+    ad->on_failed_to_open.add([self, described, index, finish](const kits::ads_sdk::AdError& error) {
+        if (self) finish(status_text(described->failed_to_open, index, &error));
     });
 }
 
-// --- rewarded interstitial
+// --- the formats' operations
+
+bool AdmobManager::interstitial_ready(int index) const { return slot_ready(kInterstitialFormat, index); }
+bool AdmobManager::rewarded_ready(int index) const { return slot_ready(kRewardedFormat, index); }
+bool AdmobManager::rewarded_interstitial_ready(int index) const {
+    return slot_ready(kRewardedInterstitialFormat, index);
+}
+
+void AdmobManager::RequestAndLoadInterstitialAd(int index) { request_slot(kInterstitialFormat, index); }
+void AdmobManager::ShowInterstitialAd(int index) { show_slot(kInterstitialFormat, index, {}, {}); }
+void AdmobManager::DestroyInterstitialAd(int index) { destroy_slot(kInterstitialFormat, index); }
+
+void AdmobManager::RequestAndLoadRewardedAd(int index) { request_slot(kRewardedFormat, index); }
+void AdmobManager::ShowRewardedAd(int index, AdCallback _reward, AdCallback _failed) {
+    show_slot(kRewardedFormat, index, std::move(_reward), std::move(_failed));
+}
+void AdmobManager::DestroyRewardedlAd(int index) { destroy_slot(kRewardedFormat, index); }
 
 void AdmobManager::RequestAndLoadRewarded_InterstitalAd(int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
-    if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-    if (!in_range(index, RewardedInterstitialAdId) || !in_range(index, _rewardedInterstitialAd)) return;
-    if (_rewardedInterstitialAd[index]) {
-        _rewardedInterstitialAd[index]->destroy();
-        _rewardedInterstitialAd[index] = nullptr;
-    }
-    engine::Ref<AdmobManager> self(this);
-    kits::ads_sdk::RewardedInterstitialAd::load(
-        RewardedInterstitialAdId[index], CreateAdRequest(),
-        [self, index](std::shared_ptr<kits::ads_sdk::RewardedInterstitialAd> ad, const kits::ads_sdk::AdError* error) {
-            if (!self) return;
-            if (error) return self->PrintStatus("RewardedInterstital ad failed to load with error: " + error->message, false);
-            if (!ad) return self->PrintStatus("RewardedInterstital ad failed to load.", false);
-            if (!in_range(index, self->_rewardedInterstitialAd)) return;
-            self->_rewardedInterstitialAd[index] = ad;
-            self->RegisterEventHandlers(ad, index);
-        });
+    request_slot(kRewardedInterstitialFormat, index);
 }
-
 void AdmobManager::ShowRewardedInterstitalAd(int index, AdCallback _reward, AdCallback _failed) {
-    if (lowRam) return PrintStatus(kLowRam, false);
-    if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-    if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
-    if (!in_range(index, _rewardedInterstitialAd)) {
-        run(_failed);
-        RequestAndLoadRewarded_InterstitalAd(index);  // out of range: does nothing
-        return PrintStatus("Rewarded_Interstitalad is not ready yet, failed.", false);
-    }
-    if (rewarded_interstitial_ready(index)) {
-        _rewardedInterstitialAd[index]->show([_reward](const kits::ads_sdk::Reward&) { run(_reward); });
-        isShowingRewardedInterstitial = true;
-        FullScreenAd_Shown.invoke();
-        if (FirebaseAnalyticsHandler::Instance)
-            FirebaseAnalyticsHandler::Instance->LogFirebaseEvent(
-                "Ad Action = Show", ", Ad Type = RewardedInterstitial ",
-                ", RewardedInterstitial Ad Id = " + RewardedInterstitialAdId[index]);
-        return;
-    }
-    run(_failed);
-    RequestAndLoadRewarded_InterstitalAd(index);
+    show_slot(kRewardedInterstitialFormat, index, std::move(_reward), std::move(_failed));
 }
-
-void AdmobManager::DestroyRewarded_InterstitalAd(int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
-    if (_RewardedInterstitalAdUnit.empty()) return PrintStatus("_RewardedInterstitalAdUnit is Null", false);
-    if (!in_range(index, _rewardedInterstitialAd) || !_rewardedInterstitialAd[index]) return;
-    _rewardedInterstitialAd[index]->destroy();
-    _rewardedInterstitialAd[index] = nullptr;
-}
-
-void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::RewardedInterstitialAd>& ad, int index) {
-    engine::Ref<AdmobManager> self(this);
-    ad->on_paid.add([self, index](const kits::ads_sdk::AdValue* value) {
-        if (!self) return;
-        const std::string id =
-            in_range(index, self->RewardedInterstitialAdId) ? self->RewardedInterstitialAdId[index] : std::string();
-        self->ReportRevenue(value, ", Formate = RewardedInterstitial, RewardedInterstitial Ad Id = " + id);
-    });
-    ad->on_opened.add([self]() {
-        if (!self) return;
-        self->isShowingRewardedInterstitial = true;
-        self->PrintStatus("Rewarded interstitial ad full screen content opened.", false);
-    });
-    ad->on_closed.add([self, index]() {
-        if (!self) return;
-        self->isShowingRewardedInterstitial = false;
-        self->FullScreenAd_Closed.invoke();
-        self->RequestAndLoadRewarded_InterstitalAd(index);
-        self->PrintStatus("Rewarded interstitial ad full screen content closed.", false);
-    });
-    ad->on_failed_to_open.add([self, index](const kits::ads_sdk::AdError& error) {
-        if (!self) return;
-        self->isShowingRewardedInterstitial = false;
-        self->FullScreenAd_Closed.invoke();
-        self->RequestAndLoadRewarded_InterstitalAd(index);
-        self->PrintStatus("Rewarded interstitial ad failed to open full screen content with error : " + error.to_string(), false);
-    });
-}
+void AdmobManager::DestroyRewarded_InterstitalAd(int index) { destroy_slot(kRewardedInterstitialFormat, index); }

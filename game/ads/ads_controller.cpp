@@ -9,7 +9,7 @@
 #include "engine/store/preferences.h"
 #include "engine/ui/text.h"
 #include "game/ads/admob_manager.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 engine::Ref<AdsController> AdsController::Instance;
 
@@ -243,89 +243,92 @@ void AdsController::close_countdown_panel(double remembered_scale, bool always_r
     if (always_resume || remembered_scale != 0) engine::set_time_scale(1.0);
 }
 
-engine::Routine AdsController::Countdown_Admob(int index) {
+// Every countdown runs these steps; the formats differ only in what they request, what counts as
+// loaded and the show at the end.
+engine::Routine AdsController::run_countdown(Countdown countdown) {
     const double remembered = open_countdown_panel();
-    if (!interstitial_loaded(index)) _admobManager->RequestAndLoadInterstitialAd(index);
+    countdown.request();
     int remaining = _LoadingAdStuff._CountdownTime;
     while (remaining > 0) {
         show_seconds_left(remaining);
         co_await engine::real_seconds(1);
-        remaining = _LoadingAdStuff.ShowWhenLoaded && interstitial_loaded(index) ? 0 : remaining - 1;
+        remaining = _LoadingAdStuff.ShowWhenLoaded && countdown.loaded() ? 0 : remaining - 1;
     }
-    close_countdown_panel(remembered, false);
-    if (interstitial_ready(index)) _admobManager->ShowInterstitialAd(index);
+    close_countdown_panel(remembered, countdown.always_resume);
+    countdown.show();
+}
+
+engine::Routine AdsController::Countdown_Admob(int index) {
+    return run_countdown({
+        [this, index] {
+            if (!interstitial_loaded(index)) _admobManager->RequestAndLoadInterstitialAd(index);
+        },
+        [this, index] { return interstitial_loaded(index); },
+        [this, index] {
+            if (interstitial_ready(index)) _admobManager->ShowInterstitialAd(index);
+        },
+        false,
+    });
 }
 
 engine::Routine AdsController::Countdown_Admob(int index, AdCallback _reward, AdCallback _failed) {
-    const double remembered = open_countdown_panel();
-    if (!rewarded_id(index).empty() && !rewarded_loaded(index))
-        _admobManager->RequestAndLoadRewardedAd(index);
-    else if (!rewarded_interstitial_id(index).empty() && !rewarded_interstitial_loaded(index))
-        _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
-    int remaining = _LoadingAdStuff._CountdownTime;
-    while (remaining > 0) {
-        show_seconds_left(remaining);
-        co_await engine::real_seconds(1);
-        const bool loaded = rewarded_loaded(index) || rewarded_interstitial_loaded(index);
-        remaining = _LoadingAdStuff.ShowWhenLoaded && loaded ? 0 : remaining - 1;
-    }
-    close_countdown_panel(remembered, false);
-    ShowRewardedAd_Admob(index, std::move(_reward), std::move(_failed));
+    return run_countdown({
+        [this, index] {
+            if (!rewarded_id(index).empty() && !rewarded_loaded(index))
+                _admobManager->RequestAndLoadRewardedAd(index);
+            else if (!rewarded_interstitial_id(index).empty() && !rewarded_interstitial_loaded(index))
+                _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
+        },
+        [this, index] { return rewarded_loaded(index) || rewarded_interstitial_loaded(index); },
+        [this, index, _reward, _failed] { ShowRewardedAd_Admob(index, _reward, _failed); },
+        false,
+    });
 }
 
 engine::Routine AdsController::Countdown_Admob_RewardedInterstitial(int index, AdCallback _reward, AdCallback _failed) {
-    const double remembered = open_countdown_panel();
-    if (!rewarded_interstitial_id(index).empty() && !rewarded_interstitial_loaded(index))
-        _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
-    int remaining = _LoadingAdStuff._CountdownTime;
-    while (remaining > 0) {
-        show_seconds_left(remaining);
-        co_await engine::real_seconds(1);
-        remaining = _LoadingAdStuff.ShowWhenLoaded && rewarded_interstitial_loaded(index) ? 0 : remaining - 1;
-    }
-    close_countdown_panel(remembered, false);
-    ShowRewardedInterstitialAd_Admob(index, std::move(_reward), std::move(_failed));
+    return run_countdown({
+        [this, index] {
+            if (!rewarded_interstitial_id(index).empty() && !rewarded_interstitial_loaded(index))
+                _admobManager->RequestAndLoadRewarded_InterstitalAd(index);
+        },
+        [this, index] { return rewarded_interstitial_loaded(index); },
+        [this, index, _reward, _failed] { ShowRewardedInterstitialAd_Admob(index, _reward, _failed); },
+        false,
+    });
 }
 
 engine::Routine AdsController::CountdownInterstitial_All() {
-    open_countdown_panel();
-    if (!interstitial_loaded(0)) _admobManager->RequestAndLoadInterstitialAd(0);
-    int remaining = _LoadingAdStuff._CountdownTime;
-    while (remaining > 0) {
-        show_seconds_left(remaining);
-        co_await engine::real_seconds(1);
-        remaining = _LoadingAdStuff.ShowWhenLoaded && interstitial_loaded(0) ? 0 : remaining - 1;
-    }
-    close_countdown_panel(0, true);
-    ShowInterstitialAd_All();
+    return run_countdown({
+        [this] {
+            if (!interstitial_loaded(0)) _admobManager->RequestAndLoadInterstitialAd(0);
+        },
+        [this] { return interstitial_loaded(0); },
+        [this] { ShowInterstitialAd_All(); },
+        true,
+    });
 }
 
 engine::Routine AdsController::CountdownRewarded_All(AdCallback _reward, AdCallback _failed) {
-    open_countdown_panel();
-    if (!rewarded_loaded(0)) _admobManager->RequestAndLoadRewardedAd(0);
-    if (!rewarded_interstitial_loaded(0)) _admobManager->RequestAndLoadRewarded_InterstitalAd(0);
-    int remaining = _LoadingAdStuff._CountdownTime;
-    while (remaining > 0) {
-        show_seconds_left(remaining);
-        co_await engine::real_seconds(1);
-        const bool loaded = rewarded_loaded(0) || rewarded_interstitial_loaded(0);
-        remaining = _LoadingAdStuff.ShowWhenLoaded && loaded ? 0 : remaining - 1;
-    }
-    close_countdown_panel(0, true);
-    ShowRewardedAd_All(std::move(_reward), std::move(_failed));
+    return run_countdown({
+        [this] {
+            if (!rewarded_loaded(0)) _admobManager->RequestAndLoadRewardedAd(0);
+            if (!rewarded_interstitial_loaded(0)) _admobManager->RequestAndLoadRewarded_InterstitalAd(0);
+        },
+        [this] { return rewarded_loaded(0) || rewarded_interstitial_loaded(0); },
+        [this, _reward, _failed] { ShowRewardedAd_All(_reward, _failed); },
+        true,
+    });
 }
 
 engine::Routine AdsController::CountdownRewardedInterstitial_All(AdCallback _reward, AdCallback _failed) {
-    open_countdown_panel();
-    if (!rewarded_interstitial_loaded(0)) _admobManager->RequestAndLoadRewarded_InterstitalAd(0);
-    int remaining = _LoadingAdStuff._CountdownTime;
-    while (remaining > 0) {
-        show_seconds_left(remaining);
-        co_await engine::real_seconds(1);
-        remaining = _LoadingAdStuff.ShowWhenLoaded && rewarded_interstitial_loaded(0) ? 0 : remaining - 1;
-    }
-    close_countdown_panel(0, true);
-    ShowRewardedInterstitialAd_All(std::move(_reward), std::move(_failed));
+    return run_countdown({
+        [this] {
+            if (!rewarded_interstitial_loaded(0)) _admobManager->RequestAndLoadRewarded_InterstitalAd(0);
+        },
+        [this] { return rewarded_interstitial_loaded(0); },
+        [this, _reward, _failed] { ShowRewardedInterstitialAd_All(_reward, _failed); },
+        true,
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -143,6 +143,17 @@ public:
     void PrintStatus(std::string _string, bool errorLog);
 
 private:
+    // What one countdown waits for: the request for the awaited ads not loaded yet, the test that
+    // they have loaded (which cuts the countdown short under ShowWhenLoaded), the show at the end,
+    // and whether it resumes the game even when it started paused (the network-independent family).
+    struct Countdown {
+        std::function<void()> request;
+        std::function<bool()> loaded;
+        std::function<void()> show;
+        bool                  always_resume = false;
+    };
+    engine::Routine run_countdown(Countdown countdown);
+
     // The countdown routines.
     engine::Routine Countdown_Admob(int index);
     engine::Routine Countdown_Admob(int index, AdCallback _reward, AdCallback _failed);

@@ -1,6 +1,8 @@
 #include "game/frontend/frontend_operations.h"
 
 #include "engine/core/operations.h"
+#include "game/frontend/ad_test_panel_switch.h"
+#include "game/frontend/free_coins_offer.h"
 #include "game/frontend/player_selection_controller.h"
 #include "game/frontend/profile_select.h"
 #include "game/frontend/set_color.h"
@@ -20,6 +22,7 @@ void register_frontend_operations(engine::OperationRegistry& ops) {
     ops.add("Set_Color.SetCurrentCarIndex", &Set_Color::SetCurrentCarIndex);
     ops.add("Set_player_texture.SetTextureForCurrentCar", &Set_player_texture::SetTextureForCurrentCar);
     ops.add("Set_player_texture.SetCurrentCarIndex", &Set_player_texture::SetCurrentCarIndex);
+    ops.add("Set_player_texture.show_next_model", &Set_player_texture::show_next_model);
     ops.add("Set_Wheels.SetTyresForCurrentCar", &Set_Wheels::SetTyresForCurrentCar);
     ops.add("Set_Wheels.SetCurrentCarIndex", &Set_Wheels::SetCurrentCarIndex);
     ops.add("Set_Spoiler.SetSpoilerForCurrentCar", &Set_Spoiler::SetSpoilerForCurrentCar);
@@ -43,6 +46,7 @@ void register_frontend_operations(engine::OperationRegistry& ops) {
     ops.add("MenuController.ChangeControl", &MenuController::ChangeControl);
     ops.add("MenuController.Exit", &MenuController::Exit);
     ops.add("MenuController.RateUs", &MenuController::RateUs);
+    ops.add("MenuController.ask_for_rating", &MenuController::ask_for_rating);
     ops.add("MenuController.Privacy", &MenuController::Privacy);
     ops.add("MenuController.MoreGames", &MenuController::MoreGames);
     ops.add("MenuController.Crosspromo", &MenuController::Crosspromo);
@@ -52,4 +56,8 @@ void register_frontend_operations(engine::OperationRegistry& ops) {
     ops.add("SoundController.SoundOn", &SoundController::SoundOn);
     ops.add("SoundController.SoundOff", &SoundController::SoundOff);
     ops.add("SoundController.PlayClick", &SoundController::PlayClick);
+    // the free-coins offer and the ad test panel's way in
+    ops.add("FreeCoinsOffer.watch_video", &FreeCoinsOffer::watch_video);
+    ops.add("AdTestPanelSwitch.open_panel", &AdTestPanelSwitch::open_panel);
+    ops.add("AdTestPanelSwitch.close_panel", &AdTestPanelSwitch::close_panel);
 }

@@ -1,18 +1,13 @@
 #pragma once
-// Adds every timed-reward claim of the rewards kit to the running total "MY_REWARD_KEY". Listens
-// only while enabled. The total is not coins and nothing else reads it.
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
+// Adds every timed-reward claim of the rewards kit to the running total "MY_REWARD_KEY", logging
+// the claim's unit and amount. Listens only while enabled. The total is not coins and nothing else
+// reads it.
+#include "game/frontend/reward_hookup.h"
 #include "kits/rewards/timed_rewards.h"
 
-class IntegrationTimedRewards : public engine::Component {
+class IntegrationTimedRewards : public RewardHookup<kits::rewards::TimedRewards> {
 public:
-    void on_enable() override;
-    void on_disable() override;
+    IntegrationTimedRewards();
 
-    void OnClaimPrizeTimedRewards(int index);
-
-private:
-    engine::Ref<kits::rewards::TimedRewards> listened_;         // the instance the listener was added to
-    int                                      listener_id_ = 0;  // 0: not listening
+    void OnClaimPrizeTimedRewards(int index) { add_claim(index); }
 };

@@ -7,9 +7,10 @@
 #include "engine/store/preferences.h"
 #include "game/frontend/garage_camera_orbit.h"
 #include "game/frontend/player_selection_controller.h"
+#include "game/services/in_app_review.h"
 #include "game/shell/facade_requests.h"
 #include "game/shell/object_switch.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/scene_table.h"
 #include "kits/vehicle/driving_controls.h"
 
@@ -144,6 +145,14 @@ void MenuController::ChangeControl(int ControlIndex) {
 
 void MenuController::Exit() { engine().quit(); }
 void MenuController::RateUs() { open_link(links.store_page); }
+void MenuController::ask_for_rating() {
+    engine::Ref<MenuController> self(this);
+    if (InAppReview::Instance && InAppReview::Instance->show_dialog([self] {
+            if (self) self->RateUs();
+        }))
+        return;
+    RateUs();
+}
 void MenuController::Privacy() { open_link(links.privacy_page); }
 void MenuController::MoreGames() { open_link(links.developer_page); }
 void MenuController::Crosspromo() { open_link(links.sibling_game); }

@@ -67,6 +67,9 @@ public:
     void ChangeControl(int ControlIndex);
     void Exit();
     void RateUs();
+    // The "Rate us" button: the review dialog first; the store page follows a good rating (at
+    // once when the run has no review dialog).
+    void ask_for_rating();
     void Privacy();
     void MoreGames();
     void Crosspromo();

@@ -8,7 +8,7 @@
 #include "engine/store/preferences.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/shown_model.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 int                                    PlayerSelectionController::currentPlayer = 0;
 engine::Ref<PlayerSelectionController> PlayerSelectionController::Instance;

@@ -6,7 +6,7 @@
 #include "engine/store/preferences.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/shown_model.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 engine::Ref<Profile_Select> Profile_Select::_instance;
 engine::AppStatic           Profile_Select::reset_instance_{[] { _instance = {}; }};

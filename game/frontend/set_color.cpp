@@ -4,7 +4,7 @@
 #include "engine/store/preferences.h"
 #include "game/frontend/shown_model.h"
 #include "game/frontend/texture_choice.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 void Set_Color::on_start() { InitializeSavedTextures(); }
 

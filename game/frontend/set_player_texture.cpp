@@ -4,7 +4,7 @@
 #include "engine/store/preferences.h"
 #include "game/frontend/shown_model.h"
 #include "game/frontend/texture_choice.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 namespace {
 constexpr int kSkinMaterials = 2;  // the character's two materials that take the skin
@@ -40,6 +40,14 @@ void Set_player_texture::InitializeSavedTextures() {
 }
 
 void Set_player_texture::SetCurrentCarIndex(int index) { currentCarIndex = index; }
+
+void Set_player_texture::show_next_model() {
+    if (const auto shown = frontend::show_next_model(activeplayer)) {
+        currentCarIndex = *shown;
+        return;
+    }
+    engine::log_error("Set_player_texture: no character model to show; set activeplayer in the scene");
+}
 
 void Set_player_texture::apply_to_both_materials(const CarTextureData& model,
                                                  const std::shared_ptr<engine::Texture>& texture) {

@@ -30,6 +30,9 @@ public:
     void SetTextureForCurrentCar(int textureIndex);
     void InitializeSavedTextures();
     void SetCurrentCarIndex(int index);
+    // The "other character" choice: puts the next character model out and makes it the model
+    // the next skin choice goes to, at once (not only from the next frame's check).
+    void show_next_model();
 
 private:
     static void apply_to_both_materials(const CarTextureData& model, const std::shared_ptr<engine::Texture>& texture);

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
 #include "game/frontend/shown_model.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 engine::Ref<Set_Spoiler> Set_Spoiler::Instance;
 

@@ -5,7 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/store/preferences.h"
 #include "game/frontend/shown_model.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 engine::Ref<Set_Wheels> Set_Wheels::Instance;
 

@@ -7,7 +7,7 @@
 #include "engine/store/preferences.h"
 #include "game/shell/click_sound.h"
 #include "game/shell/object_switch.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 namespace keys = game::keys;
 

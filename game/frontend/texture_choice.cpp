@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 namespace frontend {
 

@@ -59,3 +59,20 @@ void FirebaseAnalyticsHandler::LogFirebaseEvent_Group(std::string eventName, int
 void FirebaseAnalyticsHandler::PrintStatus(std::string _string, bool /*errorLog*/) {
     if (AdsController::Instance && AdsController::Instance->DebugMode) engine::log_info(_string);
 }
+
+namespace services {
+
+void log_mission_event(const std::string& event, int mission,
+                       const std::vector<std::pair<std::string, std::string>>& details) {
+    if (!FirebaseAnalyticsHandler::Instance) return;
+    std::vector<std::string> names{"mission"};
+    std::vector<std::string> values{std::to_string(mission + 1)};
+    for (const auto& [name, value] : details) {
+        names.push_back(name);
+        values.push_back(value);
+    }
+    const int count = static_cast<int>(names.size());
+    FirebaseAnalyticsHandler::Instance->LogFirebaseEvent_Group(event, count, std::move(names), std::move(values));
+}
+
+}  // namespace services

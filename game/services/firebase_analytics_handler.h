@@ -2,6 +2,7 @@
 // The entry point through which the game logs analytics events. Events sent before
 // InitializeFirebase_Analytics() are dropped, not queued.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,3 +25,13 @@ public:
     // Status line: the engine log while the ad facade's DebugMode is set; errorLog has no effect.
     void PrintStatus(std::string _string, bool errorLog);
 };
+
+namespace services {
+
+// A moment of a story mission ("Mission_Started", "Mission_Passed", "Mission_Failed") as one
+// event through the handler's group form: "mission" (1 to 5) first, then `details` in order.
+// Dropped while there is no handler or it is not initialised.
+void log_mission_event(const std::string& event, int mission,
+                       const std::vector<std::pair<std::string, std::string>>& details = {});
+
+}  // namespace services

@@ -1,7 +1,12 @@
 #pragma once
-// The review dialog's parts and sounds, kept for a store-review flow that the game does not run
-// yet. One per run: a second copy destroys its own object.
+// The review dialog's parts and sounds, and the flow that asks for a rating before the store page
+// opens: the dialog opens with no star picked; picking stars lights them and makes submit
+// clickable; a submitted rating of `good_rating` stars or more goes on to the store page, a lower
+// one gets a thank-you and no store page; "later" just closes. One per run: a second copy
+// destroys its own object.
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -48,6 +53,23 @@ public:
     static engine::Ref<InAppReview> Instance;  // the single review component
     ReviewDialogUI                  ui;
     AudioManager                    audioManager;
+    int                             good_rating = 4;  // from this many stars the store page follows
 
     void on_create() override;
+
+    // Opens the dialog; `rate_in_store` opens the store page after a good rating. False (with an
+    // error logged) when the dialog is not set in the scene.
+    bool show_dialog(std::function<void()> rate_in_store);
+    // Star buttons: `count` stars picked (1 to the number of stars).
+    void pick_stars(int count);
+    void submit();
+    void later();
+
+    bool dialog_shown() const;
+
+private:
+    void light_stars();
+    void close_dialog();
+
+    std::function<void()> rate_in_store_;
 };

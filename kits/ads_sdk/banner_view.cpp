@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
 #include "kits/ads_sdk/network.h"
 
 namespace kits::ads_sdk {
@@ -72,6 +73,15 @@ void BannerView::hide() {
     if (!net || destroyed_) return;
     hidden_ = true;
     net->record("hide", AdFormat::banner, unit_);
+}
+
+void BannerView::click() {
+    auto net = network_.lock();
+    if (!net || !visible()) return;
+    net->record("click", AdFormat::banner, unit_);
+    engine::log_info("Banner ad pressed: its click-through opens (test ad, nothing leaves the game)");
+    auto self = shared_from_this();
+    net->raise([self] { self->on_clicked.invoke(); });
 }
 
 void BannerView::destroy() {

@@ -33,14 +33,19 @@ public:
     Signal<const AdError&> on_load_failed;
     Signal<const AdValue*> on_paid;        // after each load that fills; the value may be missing
     Signal<>               on_impression;  // after each load that fills
+    Signal<>               on_clicked;     // the player pressed the visible banner
 
     void load(const AdRequest& request);
     void show();
     void hide();
     void destroy();
+    // The player presses the banner: its click-through opens (recorded and logged); nothing
+    // when it is not visible.
+    void click();
 
     bool        loaded() const { return loaded_; }
     bool        destroyed() const { return destroyed_; }
+    bool        hidden() const { return hidden_; }
     // Shown on the screen: loaded, not hidden, not destroyed.
     bool        visible() const { return loaded_ && !hidden_ && !destroyed_; }
     const std::string& unit() const { return unit_; }

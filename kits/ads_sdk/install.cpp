@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "kits/ads_sdk/banner_layout.h"
 #include "kits/ads_sdk/consent_information.h"
 #include "kits/ads_sdk/mobile_ads.h"
 #include "kits/ads_sdk/network.h"
@@ -16,6 +17,7 @@ void install(engine::Engine& engine) {
     engine.add_system(*network);
     engine.set_service(std::make_shared<MobileAds>(engine, *network));
     engine.set_service(std::make_shared<ConsentInformation>(engine, *network));
+    reserve_banner_slots(engine);
 }
 
 }  // namespace kits::ads_sdk

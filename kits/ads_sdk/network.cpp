@@ -10,7 +10,7 @@
 namespace kits::ads_sdk {
 
 Network::Network(engine::Engine& engine)
-    : engine_(engine), main_thread_(std::this_thread::get_id()), fill_random_(engine.config().seed) {}
+    : engine_(engine), main_thread_(std::this_thread::get_id()), fill_random_(engine.config().seed), callbacks_(engine) {}
 
 Network::~Network() {
     callbacks_.stop();
@@ -37,17 +37,27 @@ void Network::change_settings(const std::function<void(NetworkSettings&)>& edit)
     edit(settings_);
 }
 
-void Network::set_fill_rate(double rate) {
-    change_settings([&](NetworkSettings& s) { s.fill_rate = std::clamp(rate, 0.0, 1.0); });
+namespace {
+bool within(double value, double low, double high) { return value >= low && value <= high; }  // false for NaN
+}  // namespace
+
+bool Network::set_fill_rate(double rate) {
+    if (!within(rate, 0, 1)) return false;
+    change_settings([&](NetworkSettings& s) { s.fill_rate = rate; });
+    return true;
 }
-void Network::set_latency(double seconds) {
-    change_settings([&](NetworkSettings& s) { s.latency = std::max(seconds, 0.0); });
+bool Network::set_latency(double seconds) {
+    if (!within(seconds, 0, kMaxSimulatedSeconds)) return false;
+    change_settings([&](NetworkSettings& s) { s.latency = seconds; });
+    return true;
 }
 void Network::set_fail_loads(bool on) {
     change_settings([&](NetworkSettings& s) { s.fail_loads = on; });
 }
-void Network::set_ad_duration(double seconds) {
-    change_settings([&](NetworkSettings& s) { s.ad_duration = std::max(seconds, 0.0); });
+bool Network::set_ad_duration(double seconds) {
+    if (!within(seconds, 0, kMaxSimulatedSeconds)) return false;
+    change_settings([&](NetworkSettings& s) { s.ad_duration = seconds; });
+    return true;
 }
 void Network::set_consent_answer(bool yes) {
     change_settings([&](NetworkSettings& s) { s.consent_answer = yes; });
@@ -66,12 +76,7 @@ bool Network::events_on_main_thread() const {
 }
 
 void Network::raise(std::function<void()> call) {
-#ifdef __EMSCRIPTEN__
-    constexpr bool kNoThreads = true;  // the browser build raises every event on the main thread
-#else
-    constexpr bool kNoThreads = false;
-#endif
-    if (kNoThreads || events_on_main_thread())
+    if (events_on_main_thread())
         engine_.main_queue().post(std::move(call));
     else
         callbacks_.post(std::move(call));
@@ -194,7 +199,12 @@ void Network::record(const std::string& kind, std::optional<AdFormat> format, co
     if (extra.is_object())
         for (auto& [key, value] : extra.items()) entry[key] = value;
     std::lock_guard lock(mutex_);
+    ++counts_[{kind, format ? format_name(*format) : std::string()}];
     history_.push_back(std::move(entry));
+    if (history_.size() > kHistoryLimit) {
+        history_.pop_front();
+        ++dropped_;
+    }
 }
 
 void Network::record_paid(AdFormat format, const std::string& unit, const AdValue* value) {
@@ -205,17 +215,36 @@ void Network::record_paid(AdFormat format, const std::string& unit, const AdValu
             {"currency", value->currency_code}});
 }
 
-nlohmann::json Network::take_history() {
-    std::lock_guard lock(mutex_);
+// Under the lock.
+static nlohmann::json kept_since(const std::deque<nlohmann::json>& kept, std::size_t dropped, std::size_t first) {
     nlohmann::json out = nlohmann::json::array();
-    for (std::size_t i = taken_; i < history_.size(); ++i) out.push_back(history_[i]);
-    taken_ = history_.size();
+    for (std::size_t i = first > dropped ? first - dropped : 0; i < kept.size(); ++i) out.push_back(kept[i]);
     return out;
 }
 
-nlohmann::json Network::history() const {
+nlohmann::json Network::take_history() {
     std::lock_guard lock(mutex_);
-    return history_;
+    nlohmann::json out = kept_since(history_, dropped_, taken_);
+    taken_ = dropped_ + history_.size();
+    return out;
+}
+
+nlohmann::json Network::history() const { return history_since(0); }
+
+nlohmann::json Network::history_since(std::size_t first) const {
+    std::lock_guard lock(mutex_);
+    return kept_since(history_, dropped_, first);
+}
+
+std::size_t Network::recorded() const {
+    std::lock_guard lock(mutex_);
+    return dropped_ + history_.size();
+}
+
+std::size_t Network::count(const std::string& kind, const std::string& format) const {
+    std::lock_guard lock(mutex_);
+    auto it = counts_.find({kind, format});
+    return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace kits::ads_sdk

@@ -8,7 +8,8 @@
 // frame whose real time is at least the request's frame time plus `latency`; its event reaches
 // listeners on the main thread at the start of the next frame (through the engine's main-thread
 // queue) when events on the main thread are asked for, otherwise at once on the SDK's callback
-// thread. Headless runs therefore stay fast and repeatable.
+// thread (which, under EngineConfig::workers_on_main_thread, delivers on the main thread at the
+// start of the next frame). Headless runs therefore stay fast and repeatable.
 //
 // Full-screen ads: while one is up the game is paused as on a phone. With `auto_close` (the
 // default headless) the ad is shown at the end of the frame in which show was called, real time
@@ -18,6 +19,8 @@
 // Load errors: 1 invalid request (empty ad-unit identifier), 2 network error (the `fail_loads`
 // injection), 3 no fill (by `fill_rate`). Show errors: see FullScreenAd.
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -75,11 +78,13 @@ public:
     // --- settings (thread-safe)
     NetworkSettings settings() const;
     void change_settings(const std::function<void(NetworkSettings&)>& edit);
-    // Console setters; out-of-range values are clamped (fill to 0..1, times to 0 or more).
-    void set_fill_rate(double rate);
-    void set_latency(double seconds);
+    // Console setters. A value out of its range (fill 0 to 1; latency and ad duration 0 to
+    // kMaxSimulatedSeconds) or not a number is refused: false, and nothing changes.
+    static constexpr double kMaxSimulatedSeconds = 3600;
+    bool set_fill_rate(double rate);
+    bool set_latency(double seconds);
     void set_fail_loads(bool on);
-    void set_ad_duration(double seconds);
+    bool set_ad_duration(double seconds);
     void set_consent_answer(bool yes);
 
     // --- event delivery
@@ -127,11 +132,20 @@ public:
                 nlohmann::json extra = nlohmann::json::object());
     // A "paid" entry: precision, value_micros and currency, or a null value_micros when missing.
     void record_paid(AdFormat format, const std::string& unit, const AdValue* value);
-    // Entries since the previous take. Units are kept as given: dump with
+    // The history keeps the latest kHistoryLimit entries, so a long session does not grow without
+    // end; entries are numbered from 0 in the order recorded, over the whole run.
+    static constexpr std::size_t kHistoryLimit = 2000;
+    // Entries since the previous take (those still kept). Units are kept as given: dump with
     // nlohmann::json::error_handler_t::replace, as text from outside may not be UTF-8.
     nlohmann::json take_history();
-    // Every entry of the run.
+    // The entries kept, oldest first.
     nlohmann::json history() const;
+    // The kept entries numbered `first` and later.
+    nlohmann::json history_since(std::size_t first) const;
+    // How many entries the run has recorded (kept or not).
+    std::size_t recorded() const;
+    // How many entries of this kind and format name ("" for none) the run has recorded.
+    std::size_t count(const std::string& kind, const std::string& format) const;
 
     // FrameSystem: answers due requests and runs the full-screen pause.
     void end_of_frame() override;
@@ -159,8 +173,10 @@ private:
     std::mt19937_64               fill_random_;
     std::shared_ptr<FullScreenAd> screen_;
     std::vector<std::weak_ptr<BannerView>> banners_;
-    nlohmann::json                history_ = nlohmann::json::array();
-    std::size_t                   taken_   = 0;
+    std::deque<nlohmann::json>    history_;
+    std::size_t                   dropped_ = 0;  // entries recorded before history_.front()
+    std::size_t                   taken_   = 0;  // number of the first entry not yet taken
+    std::map<std::pair<std::string, std::string>, std::size_t> counts_;  // by kind and format
     CallbackThread                callbacks_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "kits/analytics_sdk/install.h"
 
@@ -16,9 +17,13 @@ std::string json_line(const nlohmann::json& value) {
 
 }  // namespace
 
-Analytics::Analytics(engine::Engine& engine) : engine_(engine) {}
+Analytics::Analytics(engine::Engine& engine)
+    : engine_(engine), checks_("Analytics dependency check continuation", engine) {}
 
-Analytics::~Analytics() { wait_for_checks(); }
+Analytics::~Analytics() {
+    checks_.wait_idle();
+    checks_.stop();
+}
 
 Analytics& Analytics::current() {
     engine::Engine& engine = engine::Engine::current();
@@ -48,47 +53,19 @@ void Analytics::set_continuations_on_main(bool on) {
 // ---------------------------------------------------------------- dependency check
 
 void Analytics::check_dependencies(Continuation then, ContinueOn where) {
+    if (!then) return;
     const AnalyticsSettings s = settings();
     const bool on_main = where == ContinueOn::main_thread || s.continuations_on_main;
     engine::MainThreadQueue& main_queue = engine_.main_queue();
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads: the check continues on the main thread's queue.
-    (void)on_main;
-    if (then) main_queue.post([then = std::move(then), status = s.reported_status] { then(status); });
-    return;
-#endif
-    std::thread check([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
-        if (!then) return;
-        if (on_main) {
+    checks_.post([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
+        if (on_main)
             main_queue.post([then, status] { then(status); });
-            return;
-        }
-        try {
+        else
             then(status);
-        } catch (const std::exception& e) {
-            engine::log_error(std::string("Analytics dependency check continuation threw: ") + e.what());
-        } catch (...) {
-            engine::log_error("Analytics dependency check continuation threw: unknown exception");
-        }
     });
-    std::lock_guard lock(mutex_);
-    checks_.push_back(std::move(check));
 }
 
-void Analytics::wait_for_checks() {
-    std::vector<std::thread> running;
-    {
-        std::lock_guard lock(mutex_);
-        running.swap(checks_);
-    }
-    for (auto& t : running)
-        if (t.joinable()) {
-            if (t.get_id() == std::this_thread::get_id())
-                t.detach();  // waited for from its own continuation
-            else
-                t.join();
-        }
-}
+void Analytics::wait_for_checks() { checks_.wait_idle(); }
 
 // ---------------------------------------------------------------- app, collection, properties
 
@@ -163,7 +140,12 @@ void Analytics::log_event(const std::string& name, const std::vector<Parameter>&
     std::lock_guard lock(mutex_);
     ensure_app();
     if (!collection_ || settings_.reported_status != DependencyStatus::Available) return;
+    ++counts_[name];
     history_.push_back(std::move(entry));
+    if (history_.size() > kHistoryLimit) {
+        history_.pop_front();
+        ++dropped_;
+    }
     append_to_file(line);
 }
 
@@ -171,8 +153,13 @@ void Analytics::log_event(const std::string& name, const std::vector<Parameter>&
 void Analytics::append_to_file(const nlohmann::json& line) {
     const auto path = event_file();
     if (path.empty()) return;
-    std::ofstream out(path, std::ios::app);
-    if (out) out << json_line(line) << '\n';
+    std::ofstream out;
+    std::string   error;
+    if (!engine::open_for_writing(out, path, std::ios::app, error)) {
+        engine::log_error("Analytics: cannot append to the event file: " + error);
+        return;
+    }
+    out << json_line(line) << '\n';
     if (!out) engine::log_error("Analytics: cannot append to the event file " + path.string());
 }
 
@@ -185,14 +172,19 @@ std::filesystem::path Analytics::event_file() const {
 nlohmann::json Analytics::take_history() {
     std::lock_guard lock(mutex_);
     nlohmann::json out = nlohmann::json::array();
-    for (std::size_t i = taken_; i < history_.size(); ++i) out.push_back(history_[i]);
-    taken_ = history_.size();
+    for (std::size_t i = taken_ > dropped_ ? taken_ - dropped_ : 0; i < history_.size(); ++i) out.push_back(history_[i]);
+    taken_ = dropped_ + history_.size();
     return out;
 }
 
 nlohmann::json Analytics::history() const {
     std::lock_guard lock(mutex_);
-    return history_;
+    return nlohmann::json(history_);
+}
+
+std::map<std::string, std::size_t> Analytics::event_counts() const {
+    std::lock_guard lock(mutex_);
+    return counts_;
 }
 
 }  // namespace kits::analytics_sdk

@@ -2,10 +2,12 @@
 // The simulated analytics SDK of one app run (a service of the engine; install() makes it).
 // Thread-safe: every call may come from the main thread or from a check's worker thread.
 //
-// - The dependency check runs on a worker thread of its own and reports the `reported_status`
-//   setting. Its continuation runs on that worker thread, or on the main thread (through the
-//   engine's main-thread queue, at the start of the next frame) when asked for, or always on the
-//   main thread under the `continuations_on_main` setting.
+// - The dependency check runs on the SDK's worker (engine/core/worker.h) and reports the
+//   `reported_status` setting. Its continuation runs on that worker, or on the main thread
+//   (through the engine's main-thread queue, at the start of the next frame) when asked for, or
+//   always on the main thread under the `continuations_on_main` setting. Under
+//   EngineConfig::workers_on_main_thread the worker itself runs on the main thread at the start of
+//   the frame after the check began, so every continuation comes at a frame fixed by game time.
 // - The default app instance is made on first use, by default_app() or implicitly by any other
 //   call, as a real SDK does; so no event is lost for want of it.
 // - An event is kept while collection is on (the default) and the SDK is usable (the reported
@@ -13,18 +15,19 @@
 //   with a warning. Kept events go to the history and, one JSON object a line, to the event file
 //   in the data folder: {"name": ..., "params": {...}, "time": unix seconds}.
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/worker.h"
 #include "kits/analytics_sdk/app.h"
 #include "kits/analytics_sdk/dependency_status.h"
 
@@ -80,9 +83,12 @@ public:
     void log_event(const std::string& name, const std::string& parameter, const std::string& value);
     void log_event(const std::string& name, const std::vector<Parameter>& parameters);
 
-    // --- history: [{"name": ..., "params": {...}}]
-    nlohmann::json take_history();  // events since the previous take
-    nlohmann::json history() const; // every event of the run
+    // --- history: [{"name": ..., "params": {...}}], the latest kHistoryLimit events, so a long
+    // session does not grow without end (the event file keeps them all).
+    static constexpr std::size_t kHistoryLimit = 2000;
+    nlohmann::json take_history();  // events since the previous take (those still kept)
+    nlohmann::json history() const; // the events kept, oldest first
+    std::map<std::string, std::size_t> event_counts() const;  // by name, over the whole run
     std::filesystem::path event_file() const;  // empty without a data folder
 
 private:
@@ -96,9 +102,11 @@ private:
     bool                               collection_ = true;
     std::map<std::string, std::string> user_properties_;
     std::chrono::milliseconds          session_timeout_ = std::chrono::minutes(30);
-    nlohmann::json                     history_ = nlohmann::json::array();
-    std::size_t                        taken_   = 0;
-    std::vector<std::thread>           checks_;
+    std::deque<nlohmann::json>         history_;
+    std::size_t                        dropped_ = 0;  // events kept before history_.front()
+    std::size_t                        taken_   = 0;  // number of the first event not yet taken
+    std::map<std::string, std::size_t> counts_;
+    engine::Worker                     checks_;
 };
 
 }  // namespace kits::analytics_sdk

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/app_statics.h"
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "engine/store/data_dir.h"
 #include "kits/analytics_sdk/install.h"
@@ -159,7 +160,9 @@ std::filesystem::path CrashReporter::write_report(const std::filesystem::path& f
                              {"stack", stack_summary()},
                              {"time", now}};
     const auto path = folder / ("crash-" + std::to_string(now) + "-" + std::to_string(::getpid()) + ".json");
-    std::ofstream out(path, std::ios::trunc);
+    std::ofstream out;
+    std::string   why_not;  // a report is best effort: no file, no report
+    if (!engine::open_for_writing(out, path, std::ios::trunc, why_not)) return {};
     out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
     return out ? path : std::filesystem::path{};

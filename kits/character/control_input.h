@@ -8,5 +8,8 @@ namespace kits::character {
 float input_axis(std::string_view name);
 bool  input_key_held(std::string_view key);
 bool  input_key_pressed(std::string_view key);  // went down this frame
+// Named actions of the bindings ("fire", "run", "jump", ...).
+bool  input_action_held(std::string_view action);
+bool  input_action_pressed(std::string_view action);
 
 }  // namespace kits::character

@@ -1,5 +1,6 @@
 #include "kits/character/on_foot_rig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/time.h"
@@ -38,20 +39,28 @@ void OnFootRig::on_update() {
     if (!body || !body->active_in_hierarchy()) return;
     auto* ride = body->get<RideAction>();
     if (ride && ride->riding()) return;  // the two-wheeler reads the controls
-    drive_body(input_axis("Vertical"), input_axis("Horizontal"), input_key_held("left shift"),
-               input_key_pressed("space"), engine::delta_time());
+    const float drag = use_pointer ? look_.update() : 0;
+    if (drag != 0) body->transform.set_rotation(engine::euler(0, drag * look_speed, 0) * body->transform.rotation());
+    const bool run = input_action_held("run") || std::abs(stick_.y) > 0.9f;
+    drive_body(input_axis("Vertical") + stick_.y, input_axis("Turn"), run, input_action_pressed("jump"),
+               engine::delta_time(), input_axis("Strafe") + stick_.x);
 }
 
 void OnFootRig::on_late_update() { place_camera(engine::delta_time()); }
 
-void OnFootRig::drive_body(float forward, float turn, bool run, bool jump, double dt) {
+void OnFootRig::drive_body(float forward, float turn, bool run, bool jump, double dt, float strafe) {
     if (!body) return;
     engine::SceneObject& b = *body;
     forward                = engine::clamp(forward, -1, 1);
     turn                   = engine::clamp(turn, -1, 1);
+    strafe                 = engine::clamp(strafe, -1, 1);
     if (turn != 0) b.transform.set_rotation(engine::euler(0, turn * turn_speed * float(dt), 0) * b.transform.rotation());
-    const float speed = (run && forward > 0 ? run_speed : walk_speed) * forward;
-    move_on_ground(b, flat(b.transform.forward()), speed, dt);
+    // Forwards and aside together; running speeds up only a forward walk.
+    engine::Vec3 push = flat(b.transform.forward()) * forward + flat(b.transform.right()) * strafe;
+    const float  amount = std::min(1.0f, glm::length(push));
+    const float  speed  = (run && forward > 0 ? run_speed : walk_speed) * amount;
+    if (amount > 1e-4f) push = glm::normalize(push);
+    move_on_ground(b, push, speed, dt);
     if (jump && grounded()) {
         if (auto* rb = b.get<engine::RigidBody>(); rb && !rb->is_kinematic) {
             const engine::Vec3 v = rb->velocity();
@@ -81,7 +90,8 @@ engine::SceneObject* OnFootRig::followed() const {
 engine::Vec3 OnFootRig::camera_goal(const engine::SceneObject& target) const {
     const engine::Vec3 back = flat(target.transform.forward());
     const engine::Vec3 dir  = glm::length(back) > 1e-4f ? glm::normalize(back) : engine::kForward;
-    return target.transform.position() - dir * camera_distance + engine::kUp * camera_height;
+    const engine::Vec3 side(dir.z, 0, -dir.x);  // the right of a heading, seen from above
+    return target.transform.position() - dir * camera_distance + engine::kUp * camera_height + side * camera_side;
 }
 
 void OnFootRig::snap_camera() { place_camera(0); }
@@ -93,7 +103,9 @@ void OnFootRig::place_camera(double dt) {
     const engine::Vec3 goal = camera_goal(*target);
     const float        t    = camera_follow > 0 && dt > 0 ? 1 - std::exp(-camera_follow * float(dt)) : 1;
     cam.set_position(engine::lerp(dt > 0 ? cam.position() : goal, goal, t));
-    const engine::Vec3 look = target->transform.position() + engine::kUp * 1.0f - cam.position();
+    const engine::Vec3 ahead = flat(target->transform.forward());
+    const engine::Vec3 side  = glm::length(ahead) > 1e-4f ? glm::normalize(engine::Vec3(ahead.z, 0, -ahead.x)) : engine::kRight;
+    const engine::Vec3 look  = target->transform.position() + engine::kUp * 1.0f + side * camera_side - cam.position();
     if (glm::length(look) > 1e-4f) cam.set_rotation(engine::look_rotation(glm::normalize(look)));
 }
 

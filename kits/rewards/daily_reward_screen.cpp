@@ -23,25 +23,6 @@ void add_to_total(const char* key, int amount) {
 
 }  // namespace
 
-DailyRewards* DailyRewardScreen::source() const { return rewards ? rewards.get() : DailyRewards::instance(); }
-
-void DailyRewardScreen::on_enable() {
-    if (claim_button) {
-        engine::Ref<DailyRewardScreen> self(this);
-        click_listener_ = claim_button->on_click.add([self] {
-            if (self) self->claim();
-        });
-    }
-    refresh();
-}
-
-void DailyRewardScreen::on_disable() {
-    if (claim_button && click_listener_ != 0) claim_button->on_click.remove(click_listener_);
-    click_listener_ = 0;
-}
-
-void DailyRewardScreen::on_update() { refresh(); }
-
 bool DailyRewardScreen::claim() {
     DailyRewards* daily = source();
     if (!daily) {

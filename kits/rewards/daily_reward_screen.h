@@ -6,39 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "kits/rewards/daily_rewards.h"
+#include "kits/rewards/reward_screen.h"
 
 namespace kits::rewards {
 
-class DailyRewardScreen : public engine::Component {
+class DailyRewardScreen : public RewardScreen<DailyRewards> {
 public:
-    engine::Ref<DailyRewards>              rewards;       // empty: the shared instance
-    std::vector<engine::Ref<engine::Text>> day_texts;     // one per day of the list, day 0 first
-    engine::Ref<engine::Button>            claim_button;  // clickable while a claim is possible
-    engine::Ref<engine::Text>              status_text;   // optional: what the button would do
+    std::vector<engine::Ref<engine::Text>> day_texts;    // one per day of the list, day 0 first
+    engine::Ref<engine::Text>              status_text;  // optional: what the button would do
 
     static constexpr const char* kTotalScoreKey = "TotalScore";
 
-    void on_enable() override;
-    void on_disable() override;
-    void on_update() override;
-
     // Claims today's reward; false when nothing is claimable.
-    bool claim();
-    // Brings the texts and the button up to date with the claim state.
-    void refresh();
+    bool claim() override;
+    void refresh() override;
 
     // The text of one day: its number from 1, the reward, and its state.
     static std::string day_text(int day, const RewardRecord& reward, bool claimed, bool today);
-
-private:
-    DailyRewards* source() const;
-
-    int click_listener_ = 0;  // id on claim_button's click listeners; 0 while not listening
 };
 
 }  // namespace kits::rewards

@@ -35,24 +35,40 @@ int DailyRewards::calendar_day(std::chrono::system_clock::time_point moment) {
 
 int DailyRewards::today() const { return calendar_day(engine().wall_clock().now()); }
 
+namespace {
+
+// Calendar days the wall clock can read (it saturates at about the years 1678 and 2262); a stored
+// date outside them was not written by a claim.
+constexpr int kEarliestDay = -106'000;
+constexpr int kLatestDay   = 106'000;
+
+}  // namespace
+
+void DailyRewards::report_bad_state(const std::string& what) const {
+    if (!reported_bad_state_)
+        engine::log_error("DailyRewards: " + what + "; the streak starts again at day 0");
+    reported_bad_state_ = true;
+}
+
 DailyRewards::Streak DailyRewards::streak() const {
     auto& store = engine::prefs();
-    if (!store.has_key(kLastDateKey)) return {};
-    const int count     = int(rewards.size());
+    if (!store.has_key(kLastDateKey)) return {};  // never claimed
+    const int count = int(rewards.size());
+    if (count == 0) return {};
     const int last_date = store.get_int(kLastDateKey, 0);
     const int last_day  = store.get_int(kLastDayKey, -1);
-    if (count == 0) return {};
     if (last_day < 0 || last_day >= count) {
-        if (!reported_bad_state_)
-            engine::log_error("DailyRewards: stored day " + std::to_string(last_day) + " is not one of the " +
-                              std::to_string(count) + " days; the streak starts again at day 0");
-        reported_bad_state_ = true;
+        report_bad_state("stored day " + std::to_string(last_day) + " is not one of the " + std::to_string(count) + " days");
         return {};
     }
-    const int days_since = today() - last_date;
-    if (days_since == 0) return {true, last_day};
+    if (last_date < kEarliestDay || last_date > kLatestDay) {
+        report_bad_state("stored date " + std::to_string(last_date) + " is no calendar day the clock can read");
+        return {};
+    }
+    const int days_since = today() - last_date;  // both within the clock's days: no overflow
+    if (days_since <= 0) return {true, last_day};  // today, or a clock set back before the last claim
     if (days_since == 1) return {false, (last_day + 1) % count};
-    return {};  // a missed day, or a clock set back before the last claim
+    return {};  // a missed day
 }
 
 int  DailyRewards::current_day() const { return streak().day; }

@@ -1,8 +1,10 @@
 #pragma once
 // Daily rewards: one reward a calendar day (the wall clock's local date), one per day of a
 // streak. Claiming on the next calendar day after the last claim advances to the next day of the
-// list (after the last day the list starts again at day 0); missing a day, or a clock that now
-// reads earlier than the last claim, starts the streak again at day 0.
+// list (after the last day the list starts again at day 0); missing a day starts the streak again
+// at day 0. A clock that now reads earlier than the last claim (set back) counts as the day of the
+// last claim: claimed already, the streak unchanged. Stored values no claim could have written (a
+// day beyond the list, a date beyond the clock's range) are logged once and start again at day 0.
 //
 // One shared instance per app run: instance() finds the component in the loaded scenes and
 // keeps it; a second component destroys itself with a warning. The claim state lives in the
@@ -10,6 +12,7 @@
 // 1970-01-01) and "rewards.daily.last_day" (the list index claimed then).
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -53,6 +56,7 @@ private:
     };
     Streak streak() const;
     int    today() const;
+    void   report_bad_state(const std::string& what) const;
 
     ClaimListeners listeners_{"DailyRewards"};
     mutable bool   reported_bad_state_ = false;  // the log line about broken stored values is written once

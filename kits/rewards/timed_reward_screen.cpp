@@ -7,25 +7,6 @@
 
 namespace kits::rewards {
 
-TimedRewards* TimedRewardScreen::source() const { return rewards ? rewards.get() : TimedRewards::instance(); }
-
-void TimedRewardScreen::on_enable() {
-    if (claim_button) {
-        engine::Ref<TimedRewardScreen> self(this);
-        click_listener_ = claim_button->on_click.add([self] {
-            if (self) self->claim();
-        });
-    }
-    refresh();
-}
-
-void TimedRewardScreen::on_disable() {
-    if (claim_button && click_listener_ != 0) claim_button->on_click.remove(click_listener_);
-    click_listener_ = 0;
-}
-
-void TimedRewardScreen::on_update() { refresh(); }
-
 bool TimedRewardScreen::claim() {
     TimedRewards* timed = source();
     if (!timed) {

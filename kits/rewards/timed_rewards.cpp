@@ -54,7 +54,8 @@ double TimedRewards::remaining_seconds(int index) {
     if (!has_entry(index)) return 0;
     auto last = last_claim(index);
     if (!last) return 0;
-    const double passed = double(engine().wall_clock().unix_seconds() - *last);
+    // In double: a stored claim as far back as INT64_MIN must not overflow the difference.
+    const double passed = double(engine().wall_clock().unix_seconds()) - double(*last);
     return std::max(0.0, rewards[std::size_t(index)].interval - passed);
 }
 

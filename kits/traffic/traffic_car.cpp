@@ -67,14 +67,9 @@ void TrafficCar::probe_ahead() {
     obstacle_distance_        = -1;
     blocked_                  = false;
     if (glm::length(ahead) < 1e-4f) return;
-    for (const auto& hit : engine::physics(engine()).raycast_all(origin, glm::normalize(ahead), look_ahead, obstacle_mask,
-                                                                 engine::QueryTriggers::ignore)) {
-        if (!hit.collider) continue;
-        const engine::SceneObject& o = hit.collider->object();
-        if (&o == &object() || o.is_descendant_of(object())) continue;
-        obstacle_distance_ = hit.distance;
-        break;
-    }
+    if (const auto hit = engine::physics(engine()).raycast(object(), origin, glm::normalize(ahead), look_ahead,
+                                                           obstacle_mask, engine::QueryTriggers::ignore))
+        obstacle_distance_ = hit->distance;
     blocked_ = obstacle_distance_ >= 0 && obstacle_distance_ <= stop_distance;
 }
 

@@ -30,13 +30,25 @@ void DrivingControls::set_control_type(int type) {
     current_type = type;
 }
 
+VehicleCamera* DrivingControls::camera() const {
+    if (!camera_) camera_ = engine::Ref<VehicleCamera>(engine().find_first<VehicleCamera>());
+    return camera_.get();
+}
+
 CarController* DrivingControls::driven_car() const {
     if (car) return car.get();
-    if (auto* camera = engine().find_first<VehicleCamera>())
-        if (engine::SceneObject* followed = camera->followed())
-            if (auto* controller = followed->get<CarController>()) return controller;
+    if (VehicleCamera* cam = camera())
+        if (engine::SceneObject* followed = cam->followed()) {
+            if (followed_.get() != followed || !followed_car_) {
+                followed_     = engine::Ref<engine::SceneObject>(followed);
+                followed_car_ = engine::Ref<CarController>(followed->get<CarController>());
+            }
+            if (followed_car_) return followed_car_.get();
+        }
     return CarController::player_car();
 }
+
+void DrivingControls::on_enable() { camera_.reset(); }  // looked up again once shown
 
 float DrivingControls::screen_steer() const {
     switch (current_type) {

@@ -8,10 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 
 namespace kits::vehicle {
 
 class CarController;
+class VehicleCamera;
 
 enum ControlType { kTouchButtons = 0, kTilt = 1, kSteeringWheel = 2, kJoystick = 3 };
 
@@ -24,6 +26,7 @@ public:
     // 0..3; anything else is refused with a warning and leaves the type as it was.
     static void set_control_type(int type);
 
+    void on_enable() override;
     void on_update() override;
     void on_disable() override;
 
@@ -40,13 +43,19 @@ public:
     CarController* driven_car() const;
 
 private:
-    float screen_steer() const;
-    float screen_throttle() const;
+    float          screen_steer() const;
+    float          screen_throttle() const;
+    VehicleCamera* camera() const;
 
     bool         gas_ = false, brake_ = false, left_ = false, right_ = false;
     float        wheel_ = 0, tilt_ = 0;
     engine::Vec2 stick_{0, 0};
     engine::Ref<CarController> fed_;  // the car given inputs last frame, released when hidden
+    // Held rather than searched for each frame: the scene's vehicle camera (looked up when first
+    // needed after being shown, and again while there is none), and the car on the object it follows.
+    mutable engine::Ref<VehicleCamera>       camera_;
+    mutable engine::Ref<engine::SceneObject> followed_;
+    mutable engine::Ref<CarController>       followed_car_;
 };
 
 }  // namespace kits::vehicle

@@ -75,16 +75,19 @@ void add_place(CityLayout& city, std::string name, const engine::Vec3& at, float
 
 // The player's start, the own vehicles and the garage door share the quiet road between
 // crossings (5, 5) and (5, 6); mission places sit on crossings of roads that no traffic loop
-// uses (road indices 2, 5 and 6), spread over the city.
+// uses (road indices 2, 5 and 6), spread over the city. The cars park in a row facing crossing
+// (5, 5), where mission 1 starts: the body starts beside the first car and looks down the street
+// at that start, with the sidewalk paths of both blocks beside it and the other lane free, so
+// the first car drives straight off. The two-wheelers wait beyond the row.
 void add_places(CityLayout& city) {
     const float lane     = city.lane_offset;
     const float half     = city.road_width * 0.5f;
     const float sidewalk = half + city.sidewalk_width * 0.5f;
-    add_place(city, "player_spawn", on_road_x(city, 5, 5, 20, -sidewalk), 90);
-    for (int k = 0; k < 4; ++k) add_place(city, "car_spawn[" + std::to_string(k) + "]", on_road_x(city, 5, 5, 12 + 8.0f * float(k), lane), 0);
-    add_place(city, "car_spawn", on_road_x(city, 5, 5, 12, lane), 0);
-    add_place(city, "bike_spawn", on_road_x(city, 5, 5, 20, -lane), 180);
-    add_place(city, "cycle_spawn", on_road_x(city, 5, 5, 26, -lane), 180);
+    add_place(city, "player_spawn", on_road_x(city, 5, 5, 20, -sidewalk), 180);
+    for (int k = 0; k < 4; ++k) add_place(city, "car_spawn[" + std::to_string(k) + "]", on_road_x(city, 5, 5, 12 + 8.0f * float(k), lane), 180);
+    add_place(city, "car_spawn", on_road_x(city, 5, 5, 12, lane), 180);
+    add_place(city, "bike_spawn", on_road_x(city, 5, 5, 36, -lane), 180);
+    add_place(city, "cycle_spawn", on_road_x(city, 5, 5, 41, -lane), 180);
     add_place(city, "vehicle_area", on_road_x(city, 5, 5, 30, -sidewalk), 90);
     add_place(city, "door", on_road_x(city, 5, 5, 25, sidewalk), 270);
     add_place(city, "parked_car", on_road_x(city, 6, 5, 25, -lane), 180);

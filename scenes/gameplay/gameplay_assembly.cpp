@@ -1,6 +1,7 @@
 #include "scenes/gameplay/gameplay_assembly.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/operations.h"
@@ -13,6 +14,7 @@
 #include "scenes/city/city_materials.h"
 #include "scenes/city/pedestrian_templates.h"
 #include "scenes/city/shape_parts.h"
+#include "scenes/gameplay/hud_labels.h"
 
 namespace scenes::city_play {
 
@@ -34,6 +36,10 @@ PlayLayers PlayLayers::define() {
     }
     for (int other : {l.traffic, l.pedestrians, l.enemies, l.buildings, l.zones})
         engine::set_layers_collide(l.zones, other, false);
+    // Traffic and pedestrians are kinematic and steer by their probes, which see every layer:
+    // their bodies never test one another.
+    for (const auto& [a, b] : {std::pair{l.traffic, l.traffic}, {l.pedestrians, l.pedestrians}, {l.traffic, l.pedestrians}})
+        engine::set_layers_collide(a, b, false);
     return l;
 }
 
@@ -152,7 +158,7 @@ void call_operation_on(engine::ListenerList<>& listeners, std::string operation)
 SceneObject& button(Assembly& a, std::string name, SceneObject& parent, std::string operation, const engine::Vec2& at,
                     const engine::Vec2& size) {
     SceneObject& b = panel(a, name, parent, at, size, {0.12f, 0.14f, 0.2f, 0.85f});
-    label(b, "label", name, {0, 0}, size, 20);
+    label(b, "label", hud_label(name), {0, 0}, size, 20);
     auto& clicks = b.add<engine::Button>();
     call_operation_on(clicks.on_click, "gameplay.btn_sound");
     call_operation_on(clicks.on_click, operation);

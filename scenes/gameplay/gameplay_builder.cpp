@@ -8,6 +8,9 @@
 #include "scenes/gameplay/city_audio.h"
 #include "scenes/gameplay/city_life_setup.h"
 #include "scenes/gameplay/hud.h"
+#include "scenes/gameplay/hud_combat.h"
+#include "scenes/gameplay/hud_guidance.h"
+#include "scenes/gameplay/hud_keys.h"
 #include "scenes/gameplay/missions.h"
 #include "scenes/gameplay/player_body.h"
 #include "scenes/gameplay/player_vehicles.h"
@@ -57,7 +60,10 @@ GameplayChecks assemble_gameplay(engine::Scene& scene) {
     build_population(a);
     build_world_helpers(a);
     build_city_audio(a);
+    build_guidance(a);
+    build_combat_hud(a);
     connect_takeover(a, *takeover.enter_car, *takeover.exit_car);
+    build_action_keys(a);
     return {std::move(a.required), std::move(a.buttons)};
 }
 

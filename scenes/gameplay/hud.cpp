@@ -1,10 +1,12 @@
 #include "scenes/gameplay/hud.h"
 
+#include "engine/render/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/image.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_rect.h"
 #include "game/city/gameplay/gameplay.h"
@@ -150,9 +152,13 @@ void build_driving_and_minimap(Assembly& a) {
 
 HudButtons build_hud(Assembly& a) {
     gameplay&    g   = *a.controller;
-    SceneObject& hud = object(a, "hud");
-    hud.add<engine::Canvas>();
-    hud.add<engine::UiRect>();
+    SceneObject& screen = object(a, "hud");
+    screen.add<engine::Canvas>();
+    screen.add<engine::UiRect>();
+    // Everything on the HUD keeps clear of the banners the city shows.
+    SceneObject& hud = object(a, "safe area", &screen);
+    hud.add<engine::UiRect>().fill_parent();
+    hud.add<engine::SafeArea>().design_size = {1280, 720};
     a.hud = &hud;
 
     SceneObject& map = object(a, "minimap_render", &hud);
@@ -163,7 +169,7 @@ HudButtons build_hud(Assembly& a) {
     map_rect.set_size(220, 220);
     map.add<engine::Image>().picture = "minimap";
     auto& renderer  = map.add<kits::minimap::MinimapRenderer>();
-    renderer.target = std::make_shared<engine::RenderTexture>("minimap", 256, 256);
+    renderer.picture = engine::assets().add_texture(std::make_shared<engine::Texture>("minimap", 256, 256));
     renderer.route  = engine::Ref<kits::minimap::MinimapRoute>(g.minimap_routes->get<kits::minimap::MinimapRoute>());
     g.minimap_render = engine::Ref<kits::minimap::MinimapRenderer>(renderer);
 
@@ -199,8 +205,16 @@ HudButtons build_hud(Assembly& a) {
     label(*g.failpanel, "title", "Mission failed", {0, 100}, {600, 60}, 40);
     button(a, "Restart", *g.failpanel, "gameplay.Restart", {-140, -80});
     button(a, "home", *g.failpanel, "gameplay.home", {140, -80});
-    g.loadingpanel = Object(panel(a, "loadingpanel", hud, {0, 0}, {1280, 720}, {0, 0, 0, 0.9f}));
-    label(*g.loadingpanel, "text", "Loading...", {0, 0}, {600, 60}, 36);
+    // The loading cover spans the screen; a medium-rectangle ad may stand in its middle, so its
+    // text stands beside it.
+    g.loadingpanel = Object(panel(a, "loadingpanel", screen, {0, 0}, {1280, 720}, {0, 0, 0, 0.9f}));
+    g.loadingpanel->get<engine::UiRect>()->fill_parent();
+    SceneObject& beside = object(a, "beside the ad", g.loadingpanel.get());
+    beside.add<engine::UiRect>().fill_parent();
+    auto& beside_area       = beside.add<engine::SafeArea>();
+    beside_area.region      = engine::SafeRegion::left_of_centre;
+    beside_area.design_size = {320, 200};
+    label(beside, "text", "Loading...", {0, 0}, {300, 60}, 36);
     g.load_ad = Object(panel(a, "load_ad", hud, {0, 0}, {640, 200}, {0, 0, 0, 0.85f}));
     label(*g.load_ad, "text", "Ad loading...", {0, 0}, {600, 60}, 32);
 

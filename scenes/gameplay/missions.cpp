@@ -15,6 +15,7 @@
 #include "kits/character/enemy_brain.h"
 #include "kits/character/health.h"
 #include "scenes/gameplay/car_parts.h"
+#include "scenes/gameplay/hud_combat.h"
 
 namespace scenes::city_play {
 
@@ -49,6 +50,26 @@ engine::Vec3 beside(const Assembly& a, const engine::Vec3& crossing) {
     return crossing;
 }
 
+// A gang member: dark clothes, a red head scarf, a gun held out in the right hand.
+void add_armed_figure(SceneObject& enemy) {
+    const auto clothes = paint("enemy_clothes", {0.13f, 0.13f, 0.15f, 1});
+    const auto jacket  = paint("enemy_jacket", {0.3f, 0.22f, 0.15f, 1});
+    const auto skin    = paint("enemy_skin", {0.72f, 0.55f, 0.42f, 1});
+    const auto scarf   = paint("enemy_scarf", {0.8f, 0.1f, 0.1f, 1});
+    const auto steel   = paint("weapon_steel", {0.2f, 0.2f, 0.22f, 1});
+    using S            = engine::PrimitiveShape;
+    part(enemy, "torso", S::cube, jacket, {0, 1.35f, 0}, {0.5f, 0.56f, 0.3f});
+    part(enemy, "hips", S::cube, clothes, {0, 0.95f, 0}, {0.44f, 0.25f, 0.26f});
+    part(enemy, "head", S::sphere, skin, {0, 1.82f, 0}, {0.3f, 0.32f, 0.3f});
+    part(enemy, "scarf", S::cylinder, scarf, {0, 1.92f, 0}, {0.32f, 0.07f, 0.32f});
+    part(enemy, "arm L", S::capsule, jacket, {-0.34f, 1.35f, 0}, {0.13f, 0.3f, 0.13f});
+    part(enemy, "arm R", S::capsule, jacket, {0.3f, 1.42f, 0.25f}, {0.13f, 0.3f, 0.13f})
+        .transform.set_local_rotation(engine::euler(80, 0, 0));
+    part(enemy, "leg L", S::capsule, clothes, {-0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f});
+    part(enemy, "leg R", S::capsule, clothes, {0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f});
+    part(enemy, "gun", S::cube, steel, {0.3f, 1.45f, 0.62f}, {0.09f, 0.14f, 0.45f});
+}
+
 void add_health_bar(SceneObject& enemy, kits::character::Health& health) {
     // A world canvas: the bar stands above the enemy facing the camera, a dark back with the red
     // fill over it.
@@ -78,11 +99,12 @@ SceneObject& build_enemy(Assembly& a, int mission, int k, SceneObject& group, co
     const engine::Vec3 arms[4] = {{1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, -1}};
     const engine::Vec3 arm     = arms[k % 4];
     const engine::Vec3 across(arm.z, 0, -arm.x);
-    const float        along = 5 + 3.0f * float(k / 4);
+    // They wait down the road, out of reach, and come for the player once the fight begins.
+    const float        along = 18 + 5.0f * float(k / 4);
     enemy.transform.set_position(centre + arm * along + across * (k % 2 == 0 ? 2.0f : -2.0f));
+    enemy.transform.set_rotation(engine::look_rotation(-arm));
     enemy.layer = a.layers.enemies;
-    part(enemy, "figure", engine::PrimitiveShape::capsule, paint("enemy_clothes", {0.15f, 0.15f, 0.15f, 1}), {0, 1, 0},
-         {0.55f, 1, 0.55f});
+    add_armed_figure(enemy);
     auto& collider  = enemy.add<engine::CapsuleCollider>();
     collider.center = {0, 1, 0};
     auto& health      = enemy.add<kits::character::Health>();
@@ -99,6 +121,7 @@ SceneObject& build_enemy(Assembly& a, int mission, int k, SceneObject& group, co
     brain.attack_damage = 6;
     brain.move_speed    = 2.5f;
     add_health_bar(enemy, health);
+    add_hit_flash(enemy, health);
     return enemy;
 }
 

@@ -37,7 +37,7 @@ constexpr FigurePart kFigure[] = {
     {"torso", engine::PrimitiveShape::cube, 0, {0, 1.35f, 0}, {0.48f, 0.55f, 0.28f}},
     {"head", engine::PrimitiveShape::sphere, 0, {0, 1.82f, 0}, {0.3f, 0.32f, 0.3f}},
     {"arm L", engine::PrimitiveShape::capsule, 0, {-0.33f, 1.35f, 0}, {0.13f, 0.3f, 0.13f}},
-    {"arm R", engine::PrimitiveShape::capsule, 0, {0.33f, 1.35f, 0}, {0.13f, 0.3f, 0.13f}},
+    {"arm R", engine::PrimitiveShape::capsule, 0, {0.3f, 1.4f, 0.22f}, {0.13f, 0.3f, 0.13f}},
     {"leg L", engine::PrimitiveShape::capsule, 1, {-0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f}},
     {"leg R", engine::PrimitiveShape::capsule, 1, {0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f}},
     {"shoe L", engine::PrimitiveShape::cube, 1, {-0.12f, 0.05f, 0.05f}, {0.14f, 0.1f, 0.26f}},
@@ -50,6 +50,7 @@ void add_figure(SceneObject& body) {
         SceneObject& piece = body.add_child(p.name);
         piece.transform.set_local_position(p.at);
         piece.transform.set_local_scale(p.scale);
+        if (std::string_view(p.name) == "arm R") piece.transform.set_local_rotation(engine::euler(80, 0, 0));  // holds the gun out
         auto& skinned = piece.add<engine::SkinnedRenderer>();
         skinned.mesh  = engine::Mesh::primitive(p.shape);
         skinned.materials = {character_skin_material(p.skin)};
@@ -59,11 +60,16 @@ void add_figure(SceneObject& body) {
 SceneObject& add_weapon(Assembly& a, SceneObject& body) {
     SceneObject& gun = body.add_child("weapon");
     gun.transform.set_local_position({0.3f, 1.3f, 0.45f});
-    part(gun, "barrel", engine::PrimitiveShape::cube, paint("weapon_steel", {0.2f, 0.2f, 0.22f, 1}), {0, 0, 0.1f},
-         {0.08f, 0.1f, 0.4f});
+    const auto steel = paint("weapon_steel", {0.2f, 0.2f, 0.22f, 1});
+    part(gun, "barrel", engine::PrimitiveShape::cube, steel, {0, 0.04f, 0.15f}, {0.1f, 0.12f, 0.6f});
+    part(gun, "grip", engine::PrimitiveShape::cube, paint("weapon_grip", {0.35f, 0.22f, 0.12f, 1}), {0, -0.1f, -0.05f},
+         {0.09f, 0.22f, 0.12f});
+    part(gun, "sight", engine::PrimitiveShape::cube, paint("weapon_sight", {0.95f, 0.6f, 0.1f, 1}), {0, 0.12f, 0.38f},
+         {0.04f, 0.05f, 0.05f});
     auto& weapon     = gun.add<kits::character::Weapon>();
     weapon.use_input = true;
     weapon.hit_mask  = engine::LayerMask::default_raycast().without(a.layers.zones).without(a.layers.car_zones);
+    weapon.aim_mask  = engine::LayerMask::of_layers({a.layers.enemies});
     return gun;
 }
 

@@ -120,10 +120,13 @@ TEST_F(ConsoleTest, BadLinesWriteOneErrorEachAndTheScriptGoesOn) {
         {"app sideways", "unknown command 'app sideways'"},
         {"wait", "usage: wait SECONDS"},
         {"wait soon", "wait: 'soon' is not a number"},
-        {"wait -1", "wait: seconds must not be negative"},
+        {"wait -1", "wait: seconds must be from 0 to 1000000, at most 100000000 frames"},
+        {"wait 1e308", "wait: seconds must be from 0 to 1000000, at most 100000000 frames"},
         {"wait nan", "wait: 'nan' is not a number"},
         {"frames 1.5", "frames: '1.5' is not a whole number"},
-        {"frames -2", "frames: count must not be negative"},
+        {"frames -2", "frames: count must be from 0 to 100000000"},
+        {"frames 100000001", "frames: count must be from 0 to 100000000"},
+        {"clock advance 1e10", "clock advance: seconds must be from -3153600000 to 3153600000 (100 years)"},
         {"load Moon", "load: no scene 'Moon' in the build list"},
         {"load 9", "load: no scene '9' in the build list"},
         {"pref onlykey", "usage: pref KEY VALUE"},
@@ -242,7 +245,7 @@ TEST_F(ConsoleTest, WaitCountsScaledTimeAndRealTimeWhilePaused) {
     };
     const Case cases[] = {
         {1.0, 1.0, 1.0, 1.0},
-        {0.5, 1.0, 1.0, 2.0},
+        {0.5, 1.0, 0.5, 1.0},
         {0.0, 1.5, 0.0, 1.5},
         {1.0, 0.0, 0.0, 0.0},
     };
@@ -254,8 +257,41 @@ TEST_F(ConsoleTest, WaitCountsScaledTimeAndRealTimeWhilePaused) {
         engine().time().set_time_scale(c.scale);
         run("wait " + std::to_string(c.seconds));
         EXPECT_NEAR(engine().time().time(), c.scaled_after, 1e-9) << "scale " << c.scale;
-        EXPECT_NEAR(engine().time().real_time(), c.real_after, 1.0 / 60 + 1e-9) << "scale " << c.scale;
+        EXPECT_NEAR(engine().time().real_time(), c.real_after, 1e-9) << "scale " << c.scale;
     }
+}
+
+namespace {
+
+// Pauses the game from its 10th frame to its 40th (as a rewarded countdown does) and keeps every
+// frame's scaled step.
+class PauseAndRecord : public engine::Component {
+public:
+    std::vector<double> steps;
+
+    void on_update() override {
+        steps.push_back(engine().time().delta_time());
+        if (steps.size() == 10) engine().time().set_time_scale(0);
+        if (steps.size() == 40) engine().time().set_time_scale(1);
+    }
+};
+
+}  // namespace
+
+TEST_F(ConsoleTest, WaitStepsFramesExactlyAsFramesDoesAcrossAPause) {
+    std::vector<std::vector<double>> runs;
+    for (const std::string line : {"wait 1", "frames 60"}) {
+        restart();
+        engine().set_build_list({engine::SceneEntry{0, "boot", {}}});
+        console_.reset();
+        run("frames 1");  // the boot scene is loaded
+        auto& recorder = make("recorder").add<PauseAndRecord>();
+        run(line);
+        runs.push_back(recorder.steps);
+        for (double step : recorder.steps) EXPECT_LE(step, 1.0 / 60 + 1e-12) << line << ": one step of the whole pause";
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(runs[0].size(), 60u);
 }
 
 TEST_F(ConsoleTest, WaitAndFramesEndWhenTheGameQuits) {
@@ -273,7 +309,7 @@ TEST_F(ConsoleTest, MoveAndObjectQueries) {
     auto& car  = make("car");
     auto& zone = make("zone");
     zone.transform.set_position({10, 0, -4});
-    auto& stale = make("car");  // a second, inactive object of the same name is skipped
+    auto& stale = make("car");  // a second, inactive object of the same name: shown ones come first
     stale.set_active(false);
     auto& parent = make("parent");
     auto& child  = parent.add_child("door");
@@ -297,11 +333,26 @@ TEST_F(ConsoleTest, MoveAndObjectQueries) {
         bool        exists;
         bool        active;
     };
-    const Case cases[] = {{"car", true, true}, {"door", true, false}, {"ghost", false, false}};
+    const Case cases[] = {{"door", true, false}, {"parent/door", true, false}, {"ghost", false, false}};
     for (const auto& c : cases)
         EXPECT_EQ(one("print active " + c.name),
                   (json{{"active", {{"name", c.name}, {"exists", c.exists}, {"active", c.active}}}}))
             << c.name;
+    // A name several objects have is ambiguous where it matters which is meant; the error lists them.
+    EXPECT_EQ(one("print active car"),
+              err("print active: 'car' is ambiguous: 2 objects fit (car, car (hidden)); name one by its path"));
+    EXPECT_EQ(one("print pos car"), err("print pos: 'car' is ambiguous: 2 objects fit (car, car (hidden)); name one by its path"));
+
+    child.transform.set_position({0, 0, 2});
+    EXPECT_EQ(one("print pos door"),
+              (json{{"pos", {{"name", "door"}, {"path", "parent/door"}, {"position", {0, 0, 2}}, {"forward", {0, 0, 1}}}}}));
+    parent.set_active(true);
+    EXPECT_EQ(one("print tagged-pos Door"),
+              (json{{"tagged-pos",
+                     {{"tag", "Door"},
+                      {"objects",
+                       {{{"path", "parent/door"}, {"position", {0, 0, 2}}, {"forward", {0, 0, 1}}},
+                        {{"path", "other"}, {"position", {0, 0, 0}}, {"forward", {0, 0, 1}}}}}}}}));
 }
 
 TEST_F(ConsoleTest, PlatformCommandsReachTheEngineServices) {

@@ -288,3 +288,50 @@ TEST_F(EngineTest, FindFirstPrefersLoadedScenesAndKeptObjects) {
     EXPECT_EQ(engine().find_first<Counter>(), &c);
     EXPECT_EQ(engine().find_first<Thrower>(), nullptr);
 }
+
+TEST_F(LifecycleTest, ComponentDeactivatedBeforeItsFirstFrameStartsOnlyWhenBackOn) {
+    auto& o = make();
+    o.add<Recorder>(jp);
+    o.set_active(false);
+    run_frames(2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r:start"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r:update"), 0);
+    o.set_active(true);
+    run_frames(2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "r:start"), 1);
+}
+
+// Calls quit in its per-frame step once it has run `quit_at` times.
+class Quitter : public Component {
+public:
+    int  updates = 0;
+    int  quit_at = 3;
+    void on_update() override {
+        if (++updates == quit_at) engine().quit();
+    }
+};
+
+TEST_F(EngineTest, NoFrameRunsAfterQuit) {
+    auto& q = make().add<Quitter>();
+    run_frames(10);
+    EXPECT_EQ(q.updates, 3);
+    run_seconds(1);
+    engine().run_real_seconds(1);
+    EXPECT_EQ(q.updates, 3);
+}
+
+TEST_F(LifecycleTest, PhysicsCatchUpIsCappedAndTheBacklogDropped) {
+    auto& o = make();
+    o.add<Recorder>(jp);
+    run_frames(1);
+    auto steps_in_next_frame = [&] {
+        j.clear();
+        run_frames(1);
+        return std::count(j.begin(), j.end(), "r:physics");
+    };
+    // At 100 times speed one frame of 1/60 s is 1.67 s of game time: 83 steps were due.
+    engine().time().set_time_scale(100);
+    EXPECT_EQ(steps_in_next_frame(), 50);
+    engine().time().set_time_scale(1);
+    EXPECT_LE(steps_in_next_frame(), 1) << "the steps beyond the cap are not made up later";
+}

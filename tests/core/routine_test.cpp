@@ -191,3 +191,39 @@ TEST_F(EngineTest, RepeatingTimerFiresAtItsTimesInScaledTime) {
     run_seconds(4.0);
     EXPECT_EQ(fired, 3);
 }
+
+namespace {
+
+// Starts a next-frame wait from its per-frame step, in the frame it is told to.
+class HookStarter : public Component {
+public:
+    unsigned long long start_in = 2;
+    unsigned long long resumed_in = 0;
+    void on_update() override {
+        if (engine().time().frame_count() == start_in) start_routine(wait_one_frame());
+    }
+    Routine wait_one_frame() {
+        co_await next_frame();
+        resumed_in = Engine::current().time().frame_count();
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, NextFrameWaitBegunInAPerFrameStepResumesInTheNextFrame) {
+    auto& s = make().add<HookStarter>();
+    run_frames(2);
+    EXPECT_EQ(s.resumed_in, 0u) << "resumed in the frame that began the wait";
+    run_frames(1);
+    EXPECT_EQ(s.resumed_in, 3u);
+}
+
+TEST_F(EngineTest, TimerWithNoPeriodFiresOnce) {
+    auto& r     = make().add<Runner>();
+    int   fired = 0;
+    r.repeat([&] { ++fired; }, 0.5, 0);
+    run_seconds(0.4);
+    EXPECT_EQ(fired, 0);
+    run_seconds(3);
+    EXPECT_EQ(fired, 1);
+}

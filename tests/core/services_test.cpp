@@ -137,3 +137,28 @@ TEST_F(EngineTest, QuitRunsHandlersOnce) {
     EXPECT_EQ(flushed, 1);
     EXPECT_TRUE(engine().quit_requested());
 }
+
+namespace {
+// Services that note when they end; each type is a distinct service.
+template <int N>
+struct Noting {
+    std::shared_ptr<std::vector<int>> ended;
+    ~Noting() { ended->push_back(N); }
+};
+}  // namespace
+
+TEST(EngineServices, EndInTheReverseOrderOfTheirInstallation) {
+    auto ended = std::make_shared<std::vector<int>>();
+    {
+        EngineConfig config;
+        config.echo_log = false;
+        Engine e(config);
+        e.set_service(std::make_shared<Noting<3>>(Noting<3>{ended}));
+        e.set_service(std::make_shared<Noting<1>>(Noting<1>{ended}));
+        e.set_service(std::make_shared<Noting<4>>(Noting<4>{ended}));
+        e.set_service(std::make_shared<Noting<2>>(Noting<2>{ended}));
+        e.set_service(std::make_shared<Noting<5>>(Noting<5>{ended}));
+        ended->clear();  // the temporaries above
+    }
+    EXPECT_EQ(*ended, (std::vector<int>{5, 2, 4, 1, 3}));
+}

@@ -193,5 +193,25 @@ TEST_F(BannerSlots, HidingAroundFullScreenAndAppOpenAds) {
     }
 }
 
+// A full-screen ad hides the banners and its close brings back only those the game still wants:
+// one the game hid while the ad was up stays hidden (a pause menu opened under the ad keeps the
+// screen), one that finished loading under the ad comes back.
+TEST_F(BannerSlots, TheGameHidingABannerUnderAFullScreenAdKeepsItHidden) {
+    auto& m = with_banners({at(AdPosition::Top), at(AdPosition::Center)},
+                           [](AdmobManager& m) { m.HideBannerWhenShowingFullScreenAd = true; });
+    m.Show_BannerAd(1);
+    settle(1);
+    m.Show_BannerAd(0);  // still loading when the ad opens
+    m.HideActiveBanners();
+    m.Hide_BannerAd(1);
+    settle(1);  // slot 0 loads under the ad
+    EXPECT_FALSE(visible(0));
+    m.ShowActiveBanners();
+    EXPECT_TRUE(visible(0));
+    EXPECT_FALSE(visible(1)) << "the banner the game hid came back over its screen";
+    EXPECT_EQ(m._bannerShowing, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m._bannerShowingForAllADs, (std::vector<bool>{false, false}));
+}
+
 }  // namespace
 }  // namespace ads_testing

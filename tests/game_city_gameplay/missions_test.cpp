@@ -2,6 +2,8 @@
 // sequences, continuing, stored progress and death.
 #include <functional>
 
+#include "game/services/firebase_analytics_handler.h"
+#include "kits/analytics_sdk/analytics_sdk.h"
 #include "tests/game_city_gameplay/city_fixture.h"
 
 namespace city_tests {
@@ -307,6 +309,31 @@ TEST_F(Missions, DeathsBelowTheLimitDoNotFail) {
     city->counterplayer();
     run_seconds(5);
     EXPECT_TRUE(active(city->failpanel));
+}
+
+// Started, passed and failed reach analytics as one group event each; a death in free roam is no
+// mission's failure.
+TEST_F(Missions, MomentsOfAMissionReachAnalytics) {
+    kits::analytics_sdk::install(engine());
+    {
+        engine::Engine::BuildScope scope(engine());
+        make("analytics").add<FirebaseAnalyticsHandler>().InitializeFirebase_Analytics();
+    }
+    engine().device().set_memory_override(4096);
+    start();
+    city->maxplayer = 2;
+    city->counterplayer();
+    city->acpect1();
+    city->counterenemy();
+    run_seconds(30);
+    city->countiune_level();
+    city->acpect2();
+    city->counterplayer();
+    using Json = nlohmann::json;
+    const auto event = [](const char* name, Json params) { return Json{{"name", name}, {"params", std::move(params)}}; };
+    EXPECT_EQ(kits::analytics_sdk::Analytics::current().history(),
+              (Json{event("Mission_Started", {{"mission", "1"}}), event("Mission_Passed", {{"mission", "1"}, {"enemies", "1"}}),
+                    event("Mission_Started", {{"mission", "2"}}), event("Mission_Failed", {{"mission", "2"}, {"deaths", "2"}})}));
 }
 
 }  // namespace

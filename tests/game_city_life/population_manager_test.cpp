@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "kits/character/path_walker.h"
@@ -184,6 +186,44 @@ TEST_F(Population, WaypointAddedAfterStartIsReadyAtOnce) {
     EXPECT_EQ(manager->waypoint_ready_time(path->waypoints[1].get()), nullptr);
     engine().operations().call("PopulationManager.CustomUpdate", *manager, {});
     EXPECT_EQ(tracked(), 1);
+}
+
+TEST_F(Population, EveryTemplateIsChosen) {
+    // Forty waypoints side by side ahead of the player, far enough apart to spawn in one pass.
+    std::vector<Vec3> row;
+    for (int i = 0; i < 40; ++i) row.push_back(Vec3{-8 + 0.4f * float(i), 0, 9});
+    build(row, [](PopulationManager& m) {
+        m.frontAngle      = 180;
+        m.spawnRadius     = 15;
+        m.maxPeople       = 40;
+        m.proximityRadius = 0;
+        m.personPrefabs.clear();
+        for (const char* look : {"look 0", "look 1", "look 2", "look 3"})
+            m.personPrefabs.push_back([look](SceneObject& root) {
+                standing_pedestrian(root);
+                root.name = look;
+            });
+    });
+    run_frames(1);
+    ASSERT_EQ(tracked(), 40);
+    std::map<std::string, int> chosen;
+    for (int i = 0; i < tracked(); ++i) ++chosen[person(i).name];
+    EXPECT_EQ(chosen.size(), 4u);
+    for (const auto& [look, times] : chosen) EXPECT_GE(times, 4) << look;  // about 10 each
+}
+
+TEST_F(Population, PassesRunEveryTwoSecondsNotEveryFrame) {
+    build({ahead(5, 0)}, [](PopulationManager& m) { m.spawnInterval = 0; });
+    run_frames(1);
+    ASSERT_EQ(tracked(), 1);
+    engine::Ref<SceneObject> first(person(0));
+    person(0).transform.set_position(ahead(20, 180));  // removable from now on
+    run_seconds(1.9);
+    EXPECT_TRUE(first) << "removed before the next pass";
+    EXPECT_EQ(tracked(), 1) << "a spawn before the next pass";
+    run_seconds(0.2);
+    EXPECT_FALSE(first) << "the pass at 2 s removes it";
+    EXPECT_EQ(tracked(), 1) << "and spawns a new pedestrian at the free waypoint";
 }
 
 TEST_F(Population, EmptyTemplateListAndMissingPlayerAreLoggedNotFatal) {

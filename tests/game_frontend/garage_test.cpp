@@ -244,6 +244,34 @@ TEST_F(Skin, RefusedChoicesAndAPlainIndexChange) {
     EXPECT_EQ(skin->cars[0].carMaterial[0]->main_texture(), skin->cars[0].carTextures[0]);  // nothing applied
 }
 
+// "Other character": the next model comes out, alone, and a choice in the same frame goes to it.
+TEST_F(Skin, OtherCharacterPutsTheNextModelOutAndTheChoiceGoesToIt) {
+    build();
+    run_frames(1);
+    const struct {
+        int out;     // the model on show after the switch
+        int choice;  // skin chosen at once
+    } turns[] = {{0, 1}, {1, 2}, {0, 0}};
+    for (const auto& t : turns) {
+        skin->show_next_model();
+        EXPECT_TRUE(active(characters[t.out]));
+        EXPECT_FALSE(active(characters[1 - t.out]));
+        skin->SetTextureForCurrentCar(t.choice);
+        EXPECT_EQ(stored("car_texture_" + std::to_string(t.out)), t.choice);
+        EXPECT_EQ(skin->cars[t.out].carMaterial[0]->main_texture(), skin->cars[t.out].carTextures[t.choice]);
+    }
+    EXPECT_EQ(stored("car_texture_1"), 2);  // the second model kept its own choice
+
+    characters[0]->set_active(false);  // none out: the first comes out
+    skin->show_next_model();
+    EXPECT_TRUE(active(characters[0]));
+    engine().destroy(*characters[0]);  // a missing model is skipped
+    run_frames(1);
+    skin->show_next_model();
+    EXPECT_TRUE(active(characters[1]));
+    EXPECT_EQ(skin->currentCarIndex, 1);
+}
+
 TEST_F(Skin, AModelWithOneMaterialIsReportedAndStillTakesItsSkin) {
     build();
     skin->cars[1].carMaterial = {body};

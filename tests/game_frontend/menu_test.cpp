@@ -1,14 +1,20 @@
 // The main menu: its start on a first and a later visit, the panel table with the garage camera's
-// aim, the coin labels, play and daily-reward moves, the control type and the outside links.
+// aim, the coin labels, play and daily-reward moves, the control type and the outside links; the
+// rating asked before the store page, free coins for a video and the way into the ad test panel.
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "engine/store/preferences.h"
 #include "engine/ui/image.h"
+#include "game/ads/ads_controller.h"
+#include "game/frontend/ad_test_panel_switch.h"
+#include "game/frontend/free_coins_offer.h"
 #include "game/frontend/garage_camera_orbit.h"
 #include "game/frontend/menu_controller.h"
 #include "game/frontend/player_selection_controller.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
+#include "game/services/in_app_review.h"
 #include "kits/vehicle/driving_controls.h"
 #include "tests/game_shell/shell_fixture.h"
 
@@ -205,6 +211,73 @@ TEST_F(MenuTest, ButtonsForModesQuitAndOutsideLinks) {
     EXPECT_EQ(MenuController::Instance().get(), &menu);
     menu.Exit();
     EXPECT_TRUE(engine().quit_requested());
+}
+
+TEST_F(MenuTest, RateUsAsksForStarsBeforeTheStorePage) {
+    MenuController& menu = build();
+    run_frames(1);
+    menu.ask_for_rating();  // no review dialog in this run: straight to the store
+    EXPECT_EQ(engine().links().opened(), (std::vector<std::string>{menu.links.store_page}));
+
+    InAppReview* review = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine());
+        review                  = &make("review").add<InAppReview>();
+        review->ui.reviewDialog = panel("review dialog");
+        for (int i = 0; i < 5; ++i) review->ui.stars.push_back(panel("star" + std::to_string(i)));
+    }
+    run_frames(1);
+    menu.ask_for_rating();
+    EXPECT_TRUE(review->dialog_shown());
+    EXPECT_EQ(engine().links().opened().size(), 1u) << "the dialog comes first";
+    review->pick_stars(5);
+    review->submit();
+    EXPECT_EQ(engine().links().opened(), (std::vector<std::string>{menu.links.store_page, menu.links.store_page}));
+}
+
+TEST_F(MenuTest, FreeCoinsAreAddedStoredAndShownWithoutOverflow) {
+    MenuController& menu  = build();
+    FreeCoinsOffer* offer = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine());
+        offer = &make("offer").add<FreeCoinsOffer>();
+    }
+    run_frames(1);
+    const struct {
+        int before, after;
+    } cases[] = {{1500, 1700}, {0, 200}, {INT_MAX - 50, INT_MAX}};
+    for (const auto& c : cases) {
+        engine::prefs().set_int(keys::kUserMoney, c.before);
+        offer->grant_coins();
+        EXPECT_EQ(engine::prefs().get_int(keys::kUserMoney), c.after);
+        EXPECT_EQ(engine::prefs().pending_changes(), 0u);
+        EXPECT_EQ(coin_labels(menu), Labels(3, std::to_string(c.after)));
+    }
+}
+
+TEST_F(MenuTest, AdTestPanelOpensOnlyWithTheAdDebugSwitch) {
+    MenuController&    menu   = build();
+    AdTestPanelSwitch* corner = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine());
+        corner         = &menu.SettingsPanel->add<AdTestPanelSwitch>();
+        corner->opener = panel("ad tests button", true);
+        corner->panel  = panel("ad test panel");
+    }
+    run_frames(1);
+    ASSERT_TRUE(AdsController::Instance);
+    for (const bool debug : {true, false}) {
+        AdsController::Instance->DebugMode = debug;
+        menu.LoadMenu();  // the switch is read as the settings come on show
+        menu.LoadSettings();
+        EXPECT_EQ(shown(corner->opener), debug);
+        corner->open_panel();
+        EXPECT_EQ(shown(corner->panel), debug);
+        menu.LoadMenu();
+        menu.LoadSettings();
+        EXPECT_FALSE(shown(corner->panel)) << "the settings open with the test panel closed";
+    }
+    EXPECT_TRUE(logged("only while the ad debug switch is on", engine::LogLevel::error));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/store/preferences.h"
 #include "game/frontend/integration_daily_rewards.h"
 #include "game/frontend/integration_timed_rewards.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "kits/rewards/daily_rewards.h"
 #include "kits/rewards/timed_rewards.h"
 #include "tests/support/fixture.h"

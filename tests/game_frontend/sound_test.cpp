@@ -6,7 +6,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/store/preferences.h"
 #include "game/frontend/sound_controller.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "tests/game_shell/shell_fixture.h"
 
 namespace {

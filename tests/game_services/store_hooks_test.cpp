@@ -1,8 +1,12 @@
-// The review component's single instance and sounds.
+// The review component's single instance and sounds, and the rating flow of its dialog.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/core/scene_object.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
+#include "engine/ui/button.h"
 #include "game/services/in_app_review.h"
 #include "tests/support/fixture.h"
 
@@ -46,6 +50,71 @@ TEST_F(StoreHooksTest, SelectedStarsKeepsTheChosenCount) {
     EXPECT_EQ(ui.SelectedStars(), 0);
     ui.SetSelectedStars(4);
     EXPECT_EQ(ui.SelectedStars(), 4);
+}
+
+// The dialog: five stars, submit and later; `rate` counts the store pages the flow opens.
+struct ReviewFlow : StoreHooksTest {
+    InAppReview* review = nullptr;
+    int          rate   = 0;
+
+    void build() {
+        engine::Engine::BuildScope scope(engine());
+        auto& holder = make("review");
+        review       = &holder.add<InAppReview>();
+        auto& dialog = make("dialog");
+        dialog.set_active(false);
+        review->ui.reviewDialog = dialog;
+        for (int i = 0; i < 5; ++i) review->ui.stars.emplace_back(dialog.add_child("star" + std::to_string(i)));
+        review->ui.submitButton = dialog.add_child("submit").add<engine::Button>();
+        review->ui.laterButton  = dialog.add_child("later").add<engine::Button>();
+    }
+    bool open() { return review->show_dialog([this] { ++rate; }); }
+    int lit() const {
+        int n = 0;
+        for (const auto& s : review->ui.stars) n += s->active_self();
+        return n;
+    }
+};
+
+TEST_F(ReviewFlow, AGoodRatingGoesOnToTheStoreALowOneOrLaterDoesNot) {
+    build();
+    run_frames(1);
+    const struct {
+        int  stars;  // 0: "later"
+        int  pages;  // store pages opened so far
+    } visits[] = {{2, 0}, {5, 1}, {0, 1}, {4, 2}};
+    for (const auto& v : visits) {
+        ASSERT_TRUE(open());
+        EXPECT_TRUE(review->dialog_shown());
+        EXPECT_EQ(lit(), 0) << "each visit starts with no star";
+        EXPECT_FALSE(review->ui.submitButton->interactable);
+        review->submit();  // nothing picked: submit waits
+        EXPECT_TRUE(review->dialog_shown());
+        if (v.stars == 0) {
+            review->later();
+        } else {
+            review->pick_stars(v.stars);
+            EXPECT_EQ(lit(), v.stars);
+            EXPECT_TRUE(review->ui.submitButton->interactable);
+            review->submit();
+        }
+        EXPECT_FALSE(review->dialog_shown());
+        EXPECT_EQ(rate, v.pages) << v.stars << " stars";
+    }
+}
+
+TEST_F(ReviewFlow, StarsOutsideTheDialogAndAMissingDialogAreReported) {
+    build();
+    run_frames(1);
+    open();
+    review->pick_stars(3);
+    review->pick_stars(6);
+    review->pick_stars(0);
+    EXPECT_TRUE(logged("6 stars picked; the dialog has 5", engine::LogLevel::error));
+    EXPECT_EQ(lit(), 3);
+    review->ui.reviewDialog = {};
+    EXPECT_FALSE(open());
+    EXPECT_TRUE(logged("the review dialog is not set", engine::LogLevel::error));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Start-up: initialisation with and without a status, request configuration, app states.
+#include <limits>
+
 #include "tests/kits_ads_sdk/ads_fixture.h"
 
 using namespace kits::ads_sdk;
@@ -54,13 +56,45 @@ TEST_F(AdsTest, AppStatesFollowTheEnginesAppFocus) {
     EXPECT_EQ(states.size(), 2u);
 }
 
-TEST_F(AdsTest, ConsoleSettersClampTheirValues) {
-    network().set_fill_rate(7);
-    network().set_latency(-1);
-    network().set_ad_duration(-3);
-    EXPECT_EQ(network().settings().fill_rate, 1.0);
-    EXPECT_EQ(network().settings().latency, 0.0);
-    EXPECT_EQ(network().settings().ad_duration, 0.0);
-    network().set_fill_rate(-0.5);
+TEST_F(AdsTest, ConsoleSettersRefuseValuesOutOfRangeAndChangeNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double bad : {7.0, -0.5, -1e-9, 1.0000001, nan}) EXPECT_FALSE(network().set_fill_rate(bad)) << bad;
+    for (double bad : {-5.0, -1e-9, 3600.5, 1e308, nan}) {
+        EXPECT_FALSE(network().set_latency(bad)) << bad;
+        EXPECT_FALSE(network().set_ad_duration(bad)) << bad;
+    }
+    const NetworkSettings defaults;
+    EXPECT_EQ(network().settings().fill_rate, defaults.fill_rate);
+    EXPECT_EQ(network().settings().latency, defaults.latency);
+    EXPECT_EQ(network().settings().ad_duration, defaults.ad_duration);
+
+    EXPECT_TRUE(network().set_fill_rate(0));
+    EXPECT_TRUE(network().set_latency(3600));
+    EXPECT_TRUE(network().set_ad_duration(0));
     EXPECT_EQ(network().settings().fill_rate, 0.0);
+    EXPECT_EQ(network().settings().latency, 3600.0);
+    EXPECT_EQ(network().settings().ad_duration, 0.0);
+}
+
+// A long session keeps only the latest entries in memory; numbering and counts cover the run.
+TEST_F(AdsTest, TheHistoryKeepsTheLatestEntriesWhileNumbersAndCountsCoverTheWholeRun) {
+    network().take_history();
+    const std::size_t before = network().recorded();
+    const std::size_t total  = Network::kHistoryLimit + 300;
+    for (std::size_t i = 0; i < total; ++i)
+        network().record(i % 3 ? "show" : "opened", AdFormat::interstitial, "unit-" + std::to_string(i));
+
+    EXPECT_EQ(network().recorded(), before + total);
+    auto history = network().history();
+    ASSERT_EQ(history.size(), Network::kHistoryLimit);
+    EXPECT_EQ(history.back()["unit"], "unit-" + std::to_string(total - 1));
+    EXPECT_EQ(network().count("opened", "interstitial") + network().count("show", "interstitial"), total);
+    EXPECT_EQ(network().count("opened", "banner"), 0u);
+
+    auto since = network().history_since(before + total - 2);
+    ASSERT_EQ(since.size(), 2u);
+    EXPECT_EQ(since[0]["unit"], "unit-" + std::to_string(total - 2));
+    EXPECT_EQ(network().history_since(0).size(), Network::kHistoryLimit) << "entries no longer kept are left out";
+    EXPECT_EQ(network().take_history().size(), Network::kHistoryLimit);
+    EXPECT_TRUE(network().take_history().empty());
 }

@@ -206,3 +206,38 @@ TEST_F(AnalyticsTest, EndingTheRunWaitsForChecksThatUseTheCrashReporter) {
     restart();
     EXPECT_TRUE(done);
 }
+
+// A long session keeps only the latest events in memory; the counts, the take and the event file
+// still cover the whole run.
+TEST_F(AnalyticsTest, TheHistoryKeepsTheLatestEventsWhileCountsCoverTheWholeRun) {
+    const std::size_t total = Analytics::kHistoryLimit + 500;
+    for (std::size_t i = 0; i < 100; ++i) analytics().log_event("e", "i", std::to_string(i));
+    EXPECT_EQ(analytics().take_history().size(), 100u);
+    for (std::size_t i = 100; i < total; ++i) analytics().log_event(i % 2 ? "odd" : "e", "i", std::to_string(i));
+
+    auto history = analytics().history();
+    ASSERT_EQ(history.size(), Analytics::kHistoryLimit);
+    EXPECT_EQ(history.front()["params"]["i"], std::to_string(total - Analytics::kHistoryLimit));
+    EXPECT_EQ(history.back()["params"]["i"], std::to_string(total - 1));
+    auto taken = analytics().take_history();  // what was not taken and is still kept
+    ASSERT_EQ(taken.size(), Analytics::kHistoryLimit);
+    EXPECT_EQ(taken.front(), history.front());
+    analytics().log_event("last");
+    ASSERT_EQ(analytics().take_history().size(), 1u);
+
+    auto counts = analytics().event_counts();
+    EXPECT_EQ(counts["e"] + counts["odd"], total);
+    EXPECT_EQ(counts["last"], 1u);
+    EXPECT_EQ(file_lines().size(), total + 1);
+}
+
+// An event file planted as a link in the data folder: events stay in memory, nothing is written
+// at the link's target.
+TEST_F(AnalyticsTest, AnEventFileThatIsALinkIsNotWrittenThrough) {
+    const auto target = analytics().event_file().parent_path() / "elsewhere.jsonl";
+    std::filesystem::create_symlink(target, analytics().event_file());
+    analytics().log_event("kept in memory");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(analytics().history().size(), 1u);
+    EXPECT_TRUE(logged("symbolic link", engine::LogLevel::error));
+}

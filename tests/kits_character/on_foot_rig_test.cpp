@@ -66,7 +66,7 @@ TEST_F(OnFootRigTest, CameraSitsBehindTheBodyAndLooksAtIt) {
     hold(0, 1, false, 0.6);
     run_frames(1);
     const Vec3 expected = body->transform.position() - body->transform.forward() * rig->camera_distance +
-                          Vec3(0, rig->camera_height, 0);
+                          Vec3(0, rig->camera_height, 0) + body->transform.right() * rig->camera_side;
     EXPECT_LT(engine::distance(camera->transform.position(), expected), 0.1f);
     const Vec3 to_body = glm::normalize(body->transform.position() - camera->transform.position());
     EXPECT_GT(glm::dot(camera->transform.forward(), to_body), 0.95f);
@@ -84,6 +84,44 @@ TEST_F(OnFootRigTest, ReadsTheKeysOnlyWhileItsObjectIsActive) {
     run_seconds(1);
     EXPECT_NEAR(body->transform.position().z, z, 0.1f);
     engine::input().release_key("w");
+}
+
+// On foot A/D step aside without turning, the arrows turn, and a drag of the mouse with a button
+// held off the user interface turns the body (and the camera behind it).
+TEST_F(OnFootRigTest, StrafeKeysStepAsideAndDraggingTurns) {
+    struct Case {
+        const char* key;
+        float       side;  // expected sign of the step along +X
+    };
+    for (const Case c : {Case{"d", 1}, Case{"a", -1}}) {
+        const Vec3 before = body->transform.position();
+        engine::input().press_key(c.key);
+        run_seconds(0.5);
+        engine::input().release_key(c.key);
+        run_frames(2);
+        const Vec3 step = body->transform.position() - before;
+        EXPECT_GT(step.x * c.side, 0.8f) << c.key;
+        EXPECT_NEAR(step.z, 0, 0.1f) << c.key;
+        EXPECT_GT(body->transform.forward().z, 0.99f) << c.key << " must not turn";
+    }
+    engine::input().press_key("right");
+    run_seconds(0.3);
+    engine::input().release_key("right");
+    run_frames(1);
+    EXPECT_GT(body->transform.forward().x, 0.3f);
+
+    const Vec3 facing = body->transform.forward();
+    engine::input().move_pointer({600, 300});
+    engine::input().press_pointer(1);
+    run_frames(1);
+    engine::input().move_pointer({900, 300});  // 300 pixels to the right
+    run_frames(1);
+    engine::input().release_pointer(1);
+    run_frames(1);
+    EXPECT_NEAR(engine::angle_between(facing, body->transform.forward()), 300 * rig->look_speed, 2.0f);
+    engine::input().move_pointer({100, 300});  // moving without a button held turns nothing
+    run_frames(2);
+    EXPECT_NEAR(engine::angle_between(facing, body->transform.forward()), 300 * rig->look_speed, 2.0f);
 }
 
 }  // namespace

@@ -76,4 +76,44 @@ TEST_F(WeaponTest, TargetOutOfRangeOrOffTheMaskIsMissed) {
     EXPECT_EQ(health->health, 100);
 }
 
+// Aim help: a target a little off the heading is hit when it lies on the aim mask and within the
+// cone, missed otherwise; a dead one draws no shot.
+TEST_F(WeaponTest, AimHelpDrawsTheShotToATargetNearTheHeading) {
+    target->layer                      = 5;
+    target->find_child("hitbox")->layer = 5;  // the collider's own layer is what the aim looks for
+    struct Case {
+        const char* what;
+        float       x;          // the target's offset across the heading, 10 ahead
+        bool        on_mask;
+        float       health_after;
+    };
+    const Case cases[] = {
+        {"off the heading, on the mask", 1.5f, true, 75},
+        {"off the heading, not on the mask", 1.5f, false, 100},
+        {"outside the cone", 4.0f, true, 100},
+    };
+    for (const Case& c : cases) {
+        health->health = 100;
+        target->transform.set_position({c.x, 0, 10});
+        weapon->aim_mask = c.on_mask ? engine::LayerMask::of_layers({5}) : engine::LayerMask::none();
+        weapon->aim_height = 0;
+        run_seconds(0.25);
+        EXPECT_TRUE(weapon->fire()) << c.what;
+        EXPECT_EQ(health->health, c.health_after) << c.what;
+    }
+}
+
+TEST_F(WeaponTest, TriggerHeldFiresAndCountsHits) {
+    weapon->use_input = true;
+    weapon->hold_trigger(true);
+    run_seconds(0.5);
+    weapon->hold_trigger(false);
+    const int shots = weapon->shots_fired();
+    EXPECT_GE(shots, 2);
+    EXPECT_EQ(weapon->hits(), shots);
+    EXPECT_GT(weapon->last_damage_time(), 0);
+    run_seconds(0.5);
+    EXPECT_EQ(weapon->shots_fired(), shots);
+}
+
 }  // namespace

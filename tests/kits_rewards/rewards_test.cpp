@@ -1,5 +1,7 @@
 // Daily and timed claim rules, their listeners and the shared instances.
 #include <chrono>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -75,10 +77,102 @@ TEST_F(RewardsTest, DailyStreakSurvivesARestartAndBadStoredValues) {
     EXPECT_TRUE(again.can_claim());
     EXPECT_TRUE(logged("streak starts again at day 0", engine::LogLevel::error));
 
-    engine().wall_clock().set_frozen(local_noon() - std::chrono::hours(72));  // clock set back
-    engine::prefs().set_int(DailyRewards::kLastDayKey, 1);
-    EXPECT_EQ(again.current_day(), 0);
-    EXPECT_TRUE(again.claim());
+}
+
+// Each case: a claim at local noon of the first date, then the clock at noon of the second.
+TEST_F(RewardsTest, DailyStreakAcrossMonthAndYearEnds) {
+    struct Case {
+        int  from[3];
+        int  to[3];
+        bool claimable;
+        int  day;  // the day a claim gives (or gave, when not claimable)
+    };
+    const Case cases[] = {
+        {{2023, 2, 28}, {2023, 3, 1}, true, 1},    // February's end, common year
+        {{2024, 2, 28}, {2024, 2, 29}, true, 1},   // leap day
+        {{2024, 2, 29}, {2024, 3, 1}, true, 1},
+        {{2024, 2, 28}, {2024, 3, 1}, true, 0},    // the leap day missed
+        {{2024, 5, 31}, {2024, 6, 1}, true, 1},
+        {{2024, 4, 30}, {2024, 5, 1}, true, 1},
+        {{2024, 12, 31}, {2025, 1, 1}, true, 1},   // year end
+        {{2024, 12, 31}, {2024, 12, 31}, false, 0},
+        {{2024, 6, 1}, {2024, 5, 31}, false, 0},   // clock set back over a month end
+        {{2025, 1, 1}, {2024, 12, 31}, false, 0},  // and over a year end
+    };
+    for (const auto& c : cases) {
+        restart();
+        engine::prefs().delete_key(DailyRewards::kLastDateKey);
+        engine::prefs().delete_key(DailyRewards::kLastDayKey);
+        engine().wall_clock().set_frozen(local_noon(c.from[0], c.from[1], c.from[2]));
+        auto& daily = make_daily(3);
+        ASSERT_TRUE(daily.claim());
+        engine().wall_clock().set_frozen(local_noon(c.to[0], c.to[1], c.to[2]));
+        const std::string at = std::to_string(c.from[1]) + "/" + std::to_string(c.from[2]) + " to " +
+                               std::to_string(c.to[1]) + "/" + std::to_string(c.to[2]);
+        EXPECT_EQ(daily.can_claim(), c.claimable) << at;
+        EXPECT_EQ(daily.current_day(), c.day) << at;
+        EXPECT_EQ(daily.claim(), c.claimable) << at;
+    }
+}
+
+TEST_F(RewardsTest, DailyClockSetBackNeverReopensAClaim) {
+    auto& daily = make_daily(3);
+    std::vector<int> claimed;
+    daily.add_listener([&](int day) { claimed.push_back(day); });
+    EXPECT_TRUE(daily.claim());
+    for (int hours_back : {1, 13, 24, 72, 24 * 400}) {
+        engine().wall_clock().set_frozen(local_noon() - std::chrono::hours(hours_back));
+        EXPECT_FALSE(daily.can_claim()) << hours_back << " h back";
+        EXPECT_FALSE(daily.claim()) << hours_back << " h back";
+        EXPECT_EQ(daily.current_day(), 0) << hours_back << " h back";
+    }
+    engine().wall_clock().set_frozen(local_noon());
+    EXPECT_FALSE(daily.claim()) << "the same real day, clock restored";
+    engine().wall_clock().set_frozen(local_noon() + std::chrono::hours(24));
+    EXPECT_TRUE(daily.claim()) << "the next real day continues the streak";
+    EXPECT_EQ(claimed, (std::vector<int>{0, 1}));
+}
+
+// Stored values no claim wrote: one error line, the streak from day 0, and a claim mends them.
+TEST_F(RewardsTest, DailyStoredValuesOutOfRangeStartTheStreakAgain) {
+    struct Case {
+        int         date_offset;  // from today; or, with `date`, ignored
+        long long   date;         // an absolute stored date when not 0
+        int         day;
+        const char* logged_text;
+    };
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {-1, 0, 3, "stored day 3 is not one of the 3 days"},  // a list shortened by an update
+        {-1, 0, 7, "stored day 7 is not one of the 3 days"},
+        {-1, 0, -1, "stored day -1 is not one of the 3 days"},
+        {0, kIntMin, 1, "is no calendar day the clock can read"},
+        {0, kIntMax, 1, "is no calendar day the clock can read"},
+    };
+    for (const auto& c : cases) {
+        restart();
+        engine().wall_clock().set_frozen(local_noon());
+        auto&     daily = make_daily(3);
+        const int today = DailyRewards::calendar_day(local_noon());
+        engine::prefs().set_int(DailyRewards::kLastDateKey, c.date != 0 ? int(c.date) : today + c.date_offset);
+        engine::prefs().set_int(DailyRewards::kLastDayKey, c.day);
+        EXPECT_TRUE(daily.can_claim()) << c.logged_text;
+        EXPECT_EQ(daily.current_day(), 0) << c.logged_text;
+        EXPECT_TRUE(logged(c.logged_text, engine::LogLevel::error)) << c.logged_text;
+        EXPECT_TRUE(daily.claim());
+        EXPECT_EQ(engine::prefs().get_int(DailyRewards::kLastDayKey), 0);
+        EXPECT_FALSE(daily.can_claim());
+    }
+}
+
+TEST_F(RewardsTest, DailyFreshInstallLogsNoError) {
+    auto& daily = make_daily(3);
+    EXPECT_TRUE(daily.can_claim());
+    EXPECT_EQ(daily.current_day(), 0);
+    EXPECT_FALSE(daily.claimed_today());
+    EXPECT_FALSE(logged("DailyRewards", engine::LogLevel::error));
+    EXPECT_FALSE(logged("DailyRewards", engine::LogLevel::warning));
 }
 
 TEST_F(RewardsTest, EmptyDailyListRefusesClaims) {
@@ -125,6 +219,15 @@ TEST_F(RewardsTest, TimedStoredTimesThatCannotBeTrusted) {
     EXPECT_DOUBLE_EQ(timed.remaining_seconds(1), 60) << "a future claim waits one interval, not longer";
     pass(60);
     EXPECT_TRUE(timed.claim(1));
+}
+
+TEST_F(RewardsTest, TimedStoredExtremeTimesDoNotOverflow) {
+    auto& timed = make_timed();
+    engine::prefs().set_string(TimedRewards::last_claim_key(0), std::to_string(std::numeric_limits<long long>::min()));
+    EXPECT_DOUBLE_EQ(timed.remaining_seconds(0), 0) << "claimed at the beginning of time: ready";
+    EXPECT_TRUE(timed.claim(0));
+    engine::prefs().set_string(TimedRewards::last_claim_key(1), std::to_string(std::numeric_limits<long long>::max()));
+    EXPECT_DOUBLE_EQ(timed.remaining_seconds(1), 60) << "a claim at the end of time counts as made now";
 }
 
 TEST_F(RewardsTest, ListenersAreRemovedByIdAndFaultsAreContained) {

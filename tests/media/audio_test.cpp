@@ -142,3 +142,15 @@ TEST_F(EngineTest, OneShotsOverlapWithoutTouchingTheMainClip) {
     EXPECT_EQ(source.one_shots_playing(), 0);
     EXPECT_EQ(audio().device().voice_count(), 0);
 }
+
+TEST_F(EngineTest, SharedClipsStayWhileHeldAndGoWhenReleased) {
+    auto held = audio().add_clip(AudioClip::tone("held_clip", 440, 0.1));
+    audio().add_clip(std::make_shared<AudioClip>("loose_clip", 1.0));
+    EXPECT_EQ(audio().clip("held_clip"), held);
+    EXPECT_EQ(audio().add_clip(nullptr), nullptr);
+
+    engine().release_unused_assets();
+    EXPECT_EQ(audio().clip("held_clip"), held);
+    EXPECT_EQ(audio().clip("loose_clip"), nullptr);
+    EXPECT_EQ(audio().clip_count(), 1u);
+}

@@ -208,3 +208,90 @@ TEST_F(PhysicsTest, ObjectScaleScalesTheShape) {
 
 }  // namespace
 }  // namespace physics_tests
+
+namespace physics_tests {
+namespace {
+
+// One axis frozen at a time, set before the first step or after it: that axis holds still while
+// the other two move.
+TEST_F(PhysicsTest, EachFreezeHoldsItsOwnAxisOnly) {
+    struct Case {
+        Constraints frozen;
+        bool        rotation;  // a rotation axis, else a position axis
+        int         axis;
+    };
+    const Case cases[] = {
+        {Constraints::freeze_position_x, false, 0}, {Constraints::freeze_position_y, false, 1},
+        {Constraints::freeze_position_z, false, 2}, {Constraints::freeze_rotation_x, true, 0},
+        {Constraints::freeze_rotation_y, true, 1},  {Constraints::freeze_rotation_z, true, 2},
+    };
+    for (const Case& c : cases)
+        for (bool after_first_step : {false, true}) {
+            SceneObject& o = make("held");
+            o.add<SphereCollider>();
+            auto& b        = o.add<RigidBody>();
+            b.use_gravity  = false;
+            b.angular_drag = 0;
+            if (!after_first_step) b.constraints = c.frozen;
+            b.set_velocity(Vec3(2, 2, 2));
+            b.set_angular_velocity(Vec3(3, 3, 3));
+            step();
+            if (after_first_step) {
+                b.constraints = c.frozen;
+                b.set_velocity(Vec3(2, 2, 2));
+                b.set_angular_velocity(Vec3(3, 3, 3));
+            }
+            Vec3 from = o.transform.position();
+            run_seconds(0.5);
+            Vec3 moved = o.transform.position() - from;
+            Vec3 spin  = b.angular_velocity();
+            for (int axis = 0; axis < 3; ++axis) {
+                bool held = axis == c.axis;
+                float motion = c.rotation ? spin[axis] : moved[axis];
+                if (held) {
+                    EXPECT_NEAR(motion, 0, 1e-4f) << "frozen " << unsigned(c.frozen) << " late " << after_first_step;
+                } else {
+                    EXPECT_GT(std::abs(motion), 0.1f) << "frozen " << unsigned(c.frozen) << " axis " << axis
+                                                      << " late " << after_first_step;
+                }
+            }
+            engine().destroy(o);
+            step();
+        }
+}
+
+TEST_F(PhysicsTest, MassChangedAfterTheFirstStepRulesTheNextPush) {
+    SceneObject& o = make("crate");
+    o.add<SphereCollider>();
+    auto& b       = o.add<RigidBody>();
+    b.use_gravity = false;
+    step();
+    b.mass = 4;
+    b.add_force(Vec3(8, 0, 0), ForceMode::impulse);
+    step();
+    EXPECT_NEAR(b.velocity().x, 2, 1e-3f);
+}
+
+// A static collider scaled after it joined the world: its own object or a parent.
+TEST_F(PhysicsTest, RescaledStaticColliderChangesItsShape) {
+    for (bool scale_parent : {false, true}) {
+        SceneObject& holder = make("holder");
+        SceneObject& wall   = holder.add_child("wall");
+        wall.add<BoxCollider>();
+        step();
+        auto before = world().raycast(Vec3(-5, 0, 0), kRight);
+        ASSERT_TRUE(before);
+        EXPECT_NEAR(before->distance, 4.5f, 1e-3f);
+
+        (scale_parent ? holder : wall).transform.set_local_scale(Vec3(4, 1, 1));
+        step();
+        auto after = world().raycast(Vec3(-5, 0, 0), kRight);
+        ASSERT_TRUE(after);
+        EXPECT_NEAR(after->distance, 3, 1e-3f) << "scaling the parent: " << scale_parent;
+        engine().destroy(holder);
+        step();
+    }
+}
+
+}  // namespace
+}  // namespace physics_tests

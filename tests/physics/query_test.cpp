@@ -53,6 +53,18 @@ TEST_F(Queries, BadQueryArgumentsGiveNothing) {
     EXPECT_FALSE(world().raycast(Vec3(0, 0, -5), kForward, -1));
 }
 
+// A box whose face is 1.5 m from the centre: a sphere that reaches the face exactly finds it.
+TEST_F(PhysicsTest, OverlapSphereCountsAnExactTouch) {
+    box("crate", Vec3(2, 0, 0));
+    step();
+    const struct {
+        float radius;
+        bool  found;
+    } rows[] = {{1.45f, false}, {1.495f, false}, {1.5f, true}, {1.505f, true}};
+    for (const auto& row : rows)
+        EXPECT_EQ(names(world().overlap_sphere(Vec3(0), row.radius)).size(), row.found ? 1u : 0u) << row.radius;
+}
+
 TEST_F(PhysicsTest, RaycastDistanceFollowsTheMask) {
     int traffic = world().layers().define_layer("traffic");
     box("car", Vec3(0, 0, 5)).layer = traffic;

@@ -54,6 +54,82 @@ TEST_F(Zone, FastKinematicMoveThroughThinZoneIsSeen) {
     EXPECT_EQ(zone_log->events, (Events{"enter car", "exit car"}));
 }
 
+// A kinematic body crossing thin things within one step: every zone it passes enters and exits,
+// a thin wall on its way is a contact; nothing it does not reach is met.
+TEST_F(PhysicsTest, FastKinematicMoveMeetsEverythingOnItsWay) {
+    struct Case {
+        const char* name;
+        float       from_x, to_x;  // in one step; the car is 1 m long
+        Events      car_heard;
+    };
+    const Case cases[] = {
+        {"through both zones and the wall", -5, 9, {"contact wall", "enter near zone", "enter far zone", "exit near zone", "exit far zone"}},
+        {"through the near zone only", -5, 1.5f, {"enter near zone", "exit near zone"}},
+        {"a hop of 1.4 lengths over the near zone", -0.7f, 0.7f, {"enter near zone", "exit near zone"}},
+        {"short of everything", -5, -2, {}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        box("near zone", Vec3(0, 0, 0), Vec3(0.1f, 2, 2), true);
+        box("far zone", Vec3(3, 0, 0), Vec3(0.1f, 2, 2), true);
+        box("wall", Vec3(6, 0, 0), Vec3(0.1f, 2, 2));
+        SceneObject& car = make("car");
+        car.transform.set_position(Vec3(c.from_x, 0, 0));
+        auto& body = body_on(car, true);
+        car.add_child("hull").add<BoxCollider>();  // a part of the body, not on its object
+        auto& heard = car.add<Recorder>();
+        step();
+        body.move_position(Vec3(c.to_x, 0, 0));
+        step();
+        std::sort(heard.events.begin(), heard.events.end());
+        Events expected = c.car_heard;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(heard.events, expected) << c.name;
+    }
+}
+
+// A body that comes to rest near a zone's edge, in 5 mm steps from 10 mm inside to 30 mm
+// outside, then leaves: it entered if it ever touched the zone, and whatever the hold near the
+// edge, it has exited once it is gone. Coming from outside and stopping short never enters.
+enum class Mover { kinematic_moved, kinematic_placed, dynamic };
+
+TEST_F(PhysicsTest, BodyStoppingNearAZoneEdgeGetsItsExitWhenItLeaves) {
+    for (Mover how : {Mover::kinematic_moved, Mover::kinematic_placed, Mover::dynamic})
+        for (bool from_inside : {true, false})
+            for (int mm = -10; mm <= 30; mm += 5) {
+                restart();
+                auto& zone_log     = box("zone", Vec3(0), Vec3(2), true).add<Recorder>();
+                SceneObject& mover = box("car", Vec3(from_inside ? 0.5f : 3, 0, 0));
+                auto& body         = body_on(mover, how != Mover::dynamic);
+                body.use_gravity   = false;
+                step();
+                // The zone's face is at x = 1, the mover's half width 0.5: at rest, mm from the face.
+                const float rest = 1.5f + 0.001f * float(mm);
+                auto go = [&](float x) {
+                    if (how == Mover::kinematic_moved) body.move_position(Vec3(x, 0, 0));
+                    else if (how == Mover::kinematic_placed) mover.transform.set_position(Vec3(x, 0, 0));
+                    else {
+                        mover.transform.set_position(Vec3(x, 0, 0));
+                        body.set_velocity(Vec3(0));
+                    }
+                };
+                go(rest);
+                run_seconds(3);  // long enough for a dynamic body to fall asleep
+                const bool overlapped = from_inside || mm <= 0;  // touching counts
+                const std::string where = std::string(from_inside ? "from inside" : "from outside") +
+                                          ", at rest " + std::to_string(mm) + " mm out, mover " +
+                                          std::to_string(int(how));
+                EXPECT_EQ(!zone_log.events.empty(), overlapped) << where;
+                for (int i = 1; i <= 20; ++i) {  // walking off at 1.5 m/s
+                    go(rest + 0.05f * float(i));
+                    run_frames(2);
+                }
+                run_seconds(0.5);
+                const Events expected = overlapped ? Events{"enter car", "exit car"} : Events{};
+                EXPECT_EQ(zone_log.events, expected) << where;
+            }
+}
+
 enum class Drop { deactivate_object, disable_collider, disable_zone_collider };
 
 struct ZoneDrops : Zone, ::testing::WithParamInterface<Drop> {

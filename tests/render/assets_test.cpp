@@ -44,7 +44,6 @@ TEST_F(EngineTest, ReleaseDropsOnlyWhatNothingHolds) {
     auto held_texture = assets().add_texture(Texture::solid("held", {1, 1, 1, 1}));
     assets().add_texture(Texture::solid("loose", {1, 1, 1, 1}));
     assets().material("paint")->set_texture("_MainTex", assets().add_texture(Texture::solid("on_material", {0, 0, 0, 1})));
-    assets().add_audio_clip(std::make_shared<AudioClip>("loose_clip", 1.0));
     auto cube = assets().primitive(PrimitiveShape::cube);
     EXPECT_EQ(cube, assets().primitive(PrimitiveShape::cube));
     assets().primitive(PrimitiveShape::sphere);
@@ -53,7 +52,6 @@ TEST_F(EngineTest, ReleaseDropsOnlyWhatNothingHolds) {
     EXPECT_NE(assets().texture("held"), nullptr);
     EXPECT_NE(assets().texture("on_material"), nullptr);  // the material keeps it
     EXPECT_EQ(assets().texture("loose"), nullptr);
-    EXPECT_EQ(assets().audio_clip("loose_clip"), nullptr);
     EXPECT_EQ(assets().mesh_count(), 1u);
     EXPECT_TRUE(assets().has_material("paint"));  // materials stay for the run
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # run_scenario.sh STREETLINE DIR NAME: runs DIR/NAME.script (or DIR/NAME.1.script, NAME.2.script,
 # ... in order, all on one data folder) through STREETLINE --headless and compares the standard
-# output with DIR/NAME.expected. A run may end in a normal quit (0) or a `kill` (137).
+# output with DIR/NAME.expected. A run may end in a normal quit (0) or a `kill` (137). Launch flags
+# for every run of the scenario (such as --ads-debug) may be given in DIR/NAME.flags.
 set -u
 streetline=$1
 dir=$2
@@ -28,8 +29,14 @@ if [ -z "$scripts" ]; then
     exit 1
 fi
 
+flags=""
+if [ -f "$dir/$name.flags" ]; then
+    flags=$(grep -v '^#' "$dir/$name.flags")
+fi
+
 for script in $scripts; do
-    "$streetline" --headless --script "$script" --data-dir "$data" >> "$actual" 2>> "$work/stderr"
+    # shellcheck disable=SC2086 # the flags are words
+    "$streetline" --headless $flags --script "$script" --data-dir "$data" >> "$actual" 2>> "$work/stderr"
     code=$?
     if [ "$code" -ne 0 ] && [ "$code" -ne 137 ]; then
         echo "$script ended with exit code $code; its log:" >&2

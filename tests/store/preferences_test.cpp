@@ -33,7 +33,9 @@ protected:
     std::vector<fs::path> moved_aside() const {
         std::vector<fs::path> found;
         for (auto& entry : fs::directory_iterator(dir()))
-            if (entry.path().filename().string().starts_with("prefs.sqlite.broken-")) found.push_back(entry.path());
+            if (std::string name = entry.path().filename().string();
+                name.starts_with("prefs.sqlite.broken-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                found.push_back(entry.path());
         return found;
     }
     void write_file(const std::string& bytes) {
@@ -166,6 +168,77 @@ TEST_F(PreferencesTest, PendingChangesCountKeysAndIgnoreWritesOfTheSameValue) {
     EXPECT_TRUE(store->flush());  // nothing left to write is no failure
 }
 
+// A write is a change whenever the stored bits or the type differ: a float overwritten by
+// another float, or a float key written as an int or a string.
+TEST_F(PreferencesTest, WritesOverAFloatAreChangesAndAreSaved) {
+    struct Case {
+        const char*                       name;
+        float                             first;
+        std::function<void(Preferences&)> write;
+        PrefValue                         expected;
+    };
+    const Case cases[] = {
+        {"another float", 1.5f, [](Preferences& s) { s.set_float("speed", 2.5f); }, 2.5f},
+        {"negative zero over zero", 0.0f, [](Preferences& s) { s.set_float("speed", -0.0f); }, -0.0f},
+        {"an int", 1.5f, [](Preferences& s) { s.set_int("speed", 1); }, 1},
+        {"a string", 1.5f, [](Preferences& s) { s.set_string("speed", "fast"); }, std::string("fast")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir());
+        {
+            auto store = open();
+            store->set_float("speed", c.first);
+            ASSERT_TRUE(store->flush());
+            c.write(*store);
+            EXPECT_EQ(store->pending_changes(), 1u);
+            ASSERT_TRUE(store->flush());
+        }
+        auto all = open()->all();
+        ASSERT_EQ(all.size(), 1u);
+        ASSERT_EQ(all[0].second.index(), c.expected.index());
+        if (auto* f = std::get_if<float>(&c.expected)) {
+            EXPECT_EQ(std::get<float>(all[0].second), *f);
+            EXPECT_EQ(std::signbit(std::get<float>(all[0].second)), std::signbit(*f));
+        } else {
+            EXPECT_EQ(all[0].second, c.expected);
+        }
+    }
+}
+
+// A stored integer that does not fit 32 bits (a file written by something else, or damaged) is
+// skipped with an error, never cut down to another number.
+TEST_F(PreferencesTest, StoredIntegersBeyondThirtyTwoBitsAreSkippedNotTruncated) {
+    {
+        auto store = open();
+        store->set_int("kept", 5);
+        ASSERT_TRUE(store->flush());
+    }
+    const long long values[] = {2147483648LL, -2147483649LL, 4294967297LL, std::numeric_limits<long long>::min()};
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &insert, nullptr), SQLITE_OK);
+    for (long long v : values) {
+        const std::string key = "wide " + std::to_string(v);
+        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(insert, 2, v);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+
+    auto store = open();
+    for (long long v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_FALSE(store->has_key("wide " + std::to_string(v)));
+        EXPECT_EQ(store->get_int("wide " + std::to_string(v), 7), 7);
+        EXPECT_TRUE(logged(std::to_string(v) + " is not a 32-bit int", engine::LogLevel::error));
+    }
+    EXPECT_EQ(store->get_int("kept"), 5) << "the rows that fit are kept";
+}
+
 TEST_F(PreferencesTest, NanIsRefusedAndTheOldValueKept) {
     auto store = open();
     store->set_float("f", 1.5f);
@@ -290,8 +363,6 @@ TEST_F(PreferencesTest, AnUnreadableFileIsMovedAsideAndTheDefaultsUsed) {
         {"cut-off header", [&] { write_file(std::string("SQLite format 3\0\x10\x00", 18)); }},
         {"another program's database",
          [&] { foreign_database(file(), "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES('a', 1);"); }},
-        {"a later schema version",
-         [&] { foreign_database(file(), "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY); PRAGMA user_version=7;"); }},
         {"damaged pages",
          [&] {
              {
@@ -330,15 +401,29 @@ TEST_F(PreferencesTest, AStoreThatCannotBeCreatedWorksInMemoryAndReportsFailedFl
     write_file("");
     fs::path blocked = file();  // a file where the data folder should be
     Preferences store(blocked);
-    EXPECT_TRUE(logged("in memory only", engine::LogLevel::error));
+    EXPECT_TRUE(logged("cannot be used", engine::LogLevel::error));
     store.set_int("sound", 0);
     EXPECT_EQ(store.get_int("sound", 1), 0);
     EXPECT_FALSE(store.flush());
     EXPECT_TRUE(logged("Preferences not saved", engine::LogLevel::error));
     EXPECT_EQ(store.pending_changes(), 1u);
+    // Said once, not at every save.
+    log().clear_capture();
+    store.set_int("music", 0);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(logged("Preferences not saved"));
 }
 
 // ---------------------------------------------------------------- through the engine
+
+TEST_F(PreferencesTest, InstallingTheStoreAgainKeepsTheOpenOneAndItsPendingWrites) {
+    engine::Preferences& first = engine::prefs();
+    first.set_int("UserMoney", 900);
+    engine::install_preferences(engine());
+    EXPECT_EQ(&engine::prefs(), &first);
+    EXPECT_EQ(engine::prefs().get_int("UserMoney"), 900);
+    EXPECT_TRUE(logged("installed already", engine::LogLevel::warning));
+}
 
 TEST_F(PreferencesTest, TheEngineStoreFlushesOnQuit) {
     engine::prefs().set_int("UserMoney", 1500);

@@ -41,6 +41,13 @@ TEST_F(InputTest, ContentTypeAndLimitHoldForSetText) {
         {ContentType::pin, 4, "12-3456", "1234"},
         {ContentType::alphanumeric, 0, "a b_c9", "abc9"},
         {ContentType::standard, 0, "line\nbreak", "linebreak"},
+        {ContentType::standard, 0, "a\u0085b\x7f", "ab"},  // C1 and DEL controls
+        // a name keeps everything a player can type, within the limit
+        {ContentType::name, 0, "R2D2", "R2D2"},
+        {ContentType::name, 0, "j.r. smith", "j.r. smith"},
+        {ContentType::name, 0, "O'Neil-Zoë #1 (李) 🚗!", "O'Neil-Zoë #1 (李) 🚗!"},
+        {ContentType::name, 5, "🚗李ë_9xyz", "🚗李ë_9"},
+        {ContentType::name, 0, "tab\tname", "tabname"},
     };
     for (const auto& c : cases) {
         entry->set_text("");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "engine/platform/input.h"
 #include "engine/platform/window/key_bindings.h"
@@ -39,6 +42,38 @@ TEST_F(KeyBindingsTest, UnusableEntriesKeepTheirDefaultsAndSayWhy) {
         EXPECT_TRUE(logged(c.logged)) << c.text;
         EXPECT_EQ(b.axes.at("Horizontal").positive, KeyBindings::defaults().axes.at("Horizontal").positive) << c.text;
         EXPECT_EQ(b.controller_key("a"), "space") << c.text;
+    }
+}
+
+// The file is read only as a regular file within the size limit, never through a link, and
+// nothing is ever written where a link points: the defaults stand in with one clear error.
+TEST_F(KeyBindingsTest, ALinkASpecialFileOrAHugeFileGivesTheDefaultsAtOnce) {
+    namespace fs = std::filesystem;
+    const fs::path file = data_dir() / KeyBindings::kFileName, target = data_dir() / "elsewhere.json";
+    struct Case {
+        const char*           name;
+        std::function<void()> make;
+        const char*           logged;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); }, "symbolic link"},
+        {"a link to a file", [&] { std::ofstream(target) << R"({"controller": {"a": "x"}})"; fs::create_symlink(target, file); }, "symbolic link"},
+        {"a dangling link", [&] { fs::create_symlink(target, file); }, "symbolic link"},
+        {"a folder", [&] { fs::create_directory(file); }, "not a regular file"},
+        {"a huge file", [&] { std::ofstream(file) << std::string(KeyBindings::kMaxFileBytes + 1, ' '); }, "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        fs::remove(target);
+        c.make();
+        log().clear_capture();
+        const KeyBindings b = KeyBindings::load_or_create(data_dir());
+        EXPECT_EQ(b.to_json(), KeyBindings::defaults().to_json());
+        EXPECT_TRUE(logged(c.logged, engine::LogLevel::error));
+        EXPECT_EQ(log().captured().size(), 1u);
+        EXPECT_EQ(fs::exists(target), std::string(c.name) == "a link to a file") << "nothing is made at the target";
     }
 }
 

@@ -181,6 +181,13 @@ TEST_F(UiDrawingTest, TypedTextReachesTheFocusedInput) {
     SDL_PushEvent(&back);
     run_frames(2);
     EXPECT_EQ(input.text(), "ab");
+    std::strcpy(typed.text.text, "R2.D2 Zoë");  // digits, punctuation and UTF-8 arrive as typed
+    SDL_PushEvent(&typed);
+    back.key.repeat = 1;  // a held backspace keeps erasing
+    SDL_PushEvent(&back);
+    SDL_PushEvent(&back);
+    run_frames(2);
+    EXPECT_EQ(input.text(), "abR2.D2 Z");
     SDL_Event submit{};
     submit.type           = SDL_KEYDOWN;
     submit.key.keysym.sym = SDLK_RETURN;

@@ -17,7 +17,7 @@ struct Range {
     int first, count;
 };
 // Latin with its supplements, general punctuation (dashes, quotes, the ellipsis), arrows.
-constexpr Range kRanges[] = {{32, 224}, {0x100, 0x80}, {0x2010, 0x30}, {0x20AC, 1}, {0x2190, 4}};
+constexpr Range kRanges[] = {{32, 224}, {0x100, 0x80}, {0x2010, 0x30}, {0x20AC, 1}, {0x2190, 4}, {0x2605, 2}};
 
 }  // namespace
 

@@ -26,6 +26,13 @@ public:
     void  set(const char* uniform, const Vec3& value);
     void  set(const char* uniform, const Vec4& value);
     void  set(const char* uniform, const Mat4& value);
+    // By a location found once with location(); -1 is ignored, as by OpenGL.
+    static void set(GLint where, float value) { glUniform1f(where, value); }
+    static void set(GLint where, int value) { glUniform1i(where, value); }
+    static void set(GLint where, const Vec2& value) { glUniform2f(where, value.x, value.y); }
+    static void set(GLint where, const Vec3& value) { glUniform3f(where, value.x, value.y, value.z); }
+    static void set(GLint where, const Vec4& value) { glUniform4f(where, value.x, value.y, value.z, value.w); }
+    static void set(GLint where, const Mat4& value) { glUniformMatrix4fv(where, 1, GL_FALSE, &value[0][0]); }
 
 private:
     ProgramId                              id_;

@@ -92,9 +92,11 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
         texture->pixels.size() < static_cast<std::size_t>(texture->width) * texture->height * 4)
         return white_.id();
     GpuTexture& gpu = textures_[texture.get()];
-    if (gpu.source.lock() != texture || gpu.width != texture->width || gpu.height != texture->height) {
+    if (gpu.source.lock() != texture || gpu.width != texture->width || gpu.height != texture->height ||
+        gpu.revision != texture->revision) {
         if (!gpu.texture) gpu.texture = make_texture();
-        gpu.source = texture;
+        gpu.source   = texture;
+        gpu.revision = texture->revision;
         gpu.width  = texture->width;
         gpu.height = texture->height;
         upload_rgba(gpu.texture.id(), texture->width, texture->height, texture->pixels.data(), true);

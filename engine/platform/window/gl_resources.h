@@ -25,6 +25,7 @@ struct GpuMesh {
 struct GpuTexture {
     TextureId              texture;
     int                    width = 0, height = 0;
+    std::uint64_t          revision = 0;
     std::weak_ptr<Texture> source;
 };
 

@@ -28,6 +28,7 @@ int pointer_button(Uint8 sdl_button) {
 InputFeed::InputFeed(Engine& engine, KeyBindings bindings)
     : engine_(engine), input_(input(engine)), bindings_(std::move(bindings)) {
     bindings_.apply_axes(input_);
+    bindings_.apply_actions(input_);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log_warning(std::string("Game controllers are not available: ") + SDL_GetError());
     for (int i = 0; i < SDL_NumJoysticks(); ++i) open_controller(i);
@@ -51,7 +52,24 @@ void InputFeed::resize(int width, int height) {
     ui(engine_).set_screen_size(Vec2(width, height));
 }
 
+void InputFeed::resync_keys() {
+    int          count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    if (!state) return;
+    std::map<std::string, bool> now;
+    for (int code = 0; code < count; ++code)
+        if (state[code]) {
+            const SDL_Keycode sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code));
+            if (sym != SDLK_UNKNOWN) now[key_name(sym)] = true;
+        }
+    for (const auto& [name, held] : std::map<std::string, bool>(keyboard_keys_))
+        if (held && !now.contains(name)) key(name, false);
+    for (const auto& [name, held] : now)
+        if (!keyboard_keys_[name]) key(name, true);
+}
+
 void InputFeed::key(const std::string& name, bool down) {
+    keyboard_keys_[name] = down;
     for (const std::string& n : bindings_.names_for(name)) {
         if (down) input_.press_key(n);
         else input_.release_key(n);
@@ -62,14 +80,18 @@ void InputFeed::handle(const SDL_Event& e, bool pointer_taken, bool keys_taken) 
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) break;
             const std::string name = key_name(e.key.keysym.sym);
             const bool down = e.type == SDL_KEYDOWN;
             if (down && ui(engine_).focused_input()) {
-                // Editing keys go to the focused text input rather than to the game.
+                // Editing keys go to the focused text input rather than to the game; a held
+                // backspace keeps erasing, as in any text field.
                 if (name == "backspace") return ui(engine_).erase_back();
-                if (name == "return" || name == "keypad enter") return ui(engine_).submit();
+                if (name == "return" || name == "keypad enter") {
+                    if (!e.key.repeat) ui(engine_).submit();
+                    return;
+                }
             }
+            if (e.key.repeat) break;
             if (keys_taken && down) break;
             key(name, down);
             break;
@@ -118,9 +140,13 @@ void InputFeed::handle(const SDL_Event& e, bool pointer_taken, bool keys_taken) 
         case SDL_CONTROLLERAXISMOTION: stick(e.caxis.which, e.caxis.axis, e.caxis.value); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: engine_.app_focus().report(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    resync_keys();
+                    engine_.app_focus().report(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     input_.release_all();
+                    for (auto& [name, held] : keyboard_keys_) held = false;
                     held_ = false;
                     engine_.app_focus().report(false);
                     break;

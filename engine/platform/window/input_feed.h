@@ -29,6 +29,9 @@ public:
 
     // Feeds one event; `pointer_taken` (the debug tools hold the mouse) keeps mouse events back.
     void handle(const SDL_Event& event, bool pointer_taken, bool keys_taken);
+    // Makes the input's held keys match the keyboard as SDL sees it now: keys pressed or let go
+    // while the game was held (a full-screen ad) or while the window had no focus count again.
+    void resync_keys();
     // The drawable size changed (also at start).
     void resize(int width, int height);
 
@@ -55,6 +58,7 @@ private:
     bool                                  held_ = false;
     std::map<int, _SDL_GameController*>   controllers_;   // by instance id
     std::map<std::string, bool>           stick_keys_;    // "gamepad left" ... held by a stick
+    std::map<std::string, bool>           keyboard_keys_; // keys held down as the feed last reported
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_access.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
 
@@ -47,6 +48,9 @@ KeyBindings KeyBindings::defaults() {
                     {"leftshoulder", "left shift"}, {"rightshoulder", "left ctrl"},
                     {"start", "escape"}, {"back", "m"},  {"dpup", "up"},     {"dpdown", "down"},
                     {"dpleft", "left"},  {"dpright", "right"}};
+    b.actions    = Input::default_actions();
+    b.axes["Strafe"] = {{"a"}, {"d"}};
+    b.axes["Turn"]   = {{"left", "gamepad left"}, {"right", "gamepad right"}};
     return b;
 }
 
@@ -90,6 +94,15 @@ KeyBindings KeyBindings::parse(const std::string& text, const std::string& origi
                 else b.controller[lower(button)] = lower(key.get<std::string>());
             }
     }
+    if (doc.contains("actions")) {
+        if (!doc["actions"].is_object()) bad("\"actions\"");
+        else
+            for (auto& [action, entry] : doc["actions"].items()) {
+                auto list = names(entry);
+                if (!list) bad("action \"" + action + "\"");
+                else b.actions[action] = *list;
+            }
+    }
     return b;
 }
 
@@ -98,31 +111,37 @@ std::string KeyBindings::to_json() const {
     for (const auto& [name, axis] : axes) doc["axes"][name] = {{"negative", axis.negative}, {"positive", axis.positive}};
     doc["aliases"]    = aliases;
     doc["controller"] = controller;
-    return doc.dump(2) + "\n";
+    doc["actions"]    = actions;
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 KeyBindings KeyBindings::load_or_create(const std::filesystem::path& data_dir) {
     const std::filesystem::path path = data_dir / kFileName;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        KeyBindings b = defaults();
-        std::ofstream out(path);
-        if (out) out << b.to_json();
-        if (!out) log_warning("Key bindings could not be written to " + path.string() + "; using the default keys");
+    std::string     error;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) {
+        KeyBindings   b = defaults();
+        std::ofstream out;
+        if (engine::open_for_writing(out, path, std::ios::trunc, error)) out << b.to_json();
+        if (!out || !out.is_open())
+            log_warning("Key bindings could not be written to " + path.string() + " (" + error + "); using the default keys");
         return b;
     }
-    std::ifstream in(path);
-    if (!in) {
-        log_error("Key bindings in " + path.string() + " cannot be read; using the default keys");
+    // Only a regular file of a sensible size: a FIFO would hang the window, a device never ends.
+    std::optional<std::string> text = read_regular_file(path, kMaxFileBytes, error);
+    if (!text) {
+        log_error("Key bindings cannot be read (" + error + "); using the default keys");
         return defaults();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path.string());
+    return parse(*text, path.string());
 }
 
 void KeyBindings::apply_axes(Input& input) const {
     for (const auto& [name, axis] : axes) input.define_axis(name, axis.negative, axis.positive);
+}
+
+void KeyBindings::apply_actions(Input& input) const {
+    for (const auto& [name, keys] : actions) input.bind_action(name, keys);
 }
 
 std::vector<std::string> KeyBindings::names_for(const std::string& key) const {

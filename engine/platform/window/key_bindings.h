@@ -3,8 +3,12 @@
 //   "axes":       axis name -> {"negative": [key names], "positive": [key names]}
 //   "aliases":    key name -> further key names that the key also presses
 //   "controller": game-controller button name (SDL's names: "a", "b", "start", ...) -> key name
+//   "actions":    action name ("fire", "enter_exit", "horn", "repair", "fly", "map", ...) -> [key names]
 // A missing file is written with the defaults; a file that cannot be read or parsed, or an entry
-// of the wrong shape, is reported in the log and the defaults stand in for what is unusable.
+// of the wrong shape, is reported in the log and the defaults stand in for what is unusable. The
+// file is never read or written through a symbolic link, and only as a regular file of at most
+// kMaxFileBytes.
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,11 +25,13 @@ struct AxisBinding {
 
 class KeyBindings {
 public:
-    static constexpr const char* kFileName = "key_bindings.json";
+    static constexpr const char* kFileName     = "key_bindings.json";
+    static constexpr std::size_t kMaxFileBytes = 256 * 1024;  // far beyond any real set of bindings
 
     std::map<std::string, AxisBinding>              axes;
     std::map<std::string, std::vector<std::string>> aliases;
     std::map<std::string, std::string>              controller;
+    std::map<std::string, std::vector<std::string>> actions;
 
     static KeyBindings defaults();
     // Reads the file in `data_dir`, writing the defaults first when it is missing.
@@ -36,6 +42,8 @@ public:
 
     // Defines the axes on the input service.
     void apply_axes(Input& input) const;
+    // Binds the actions' keys on the input service.
+    void apply_actions(Input& input) const;
     // The names a key presses: its own, then its aliases (all lower case).
     std::vector<std::string> names_for(const std::string& key) const;
     // The key a controller button presses, or empty.

@@ -41,8 +41,7 @@ bool sphere_visible(const Planes& planes, const Vec3& centre, float radius) {
     return true;
 }
 
-// Blended materials draw after the opaque ones.
-bool is_transparent(const Material& m) { return m.color(Material::kColour).a < 0.999f; }
+constexpr std::size_t kMaxLooks = 4096;  // forgotten materials' entries are dropped past this
 
 Instance instance_of(const Mat4& model) {
     Instance out;
@@ -58,11 +57,45 @@ Vec3 sky_zenith(const Material* sky) { return sky ? Vec3(sky->color(Material::kC
 Vec3 sky_horizon(const Material* sky) { return glm::mix(sky_zenith(sky), Vec3(0.92f, 0.94f, 0.96f), 0.6f); }
 
 SceneDrawing::SceneDrawing()
-    : surface_("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment),
+    : surface_("surface", shaders::kSurfaceVertex, shaders::surface_fragment(true).c_str()),
+      plain_surface_("plain surface", shaders::kSurfaceVertex, shaders::surface_fragment(false).c_str()),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       empty_vao_(make_vertex_array()),
-      blob_quad_(Mesh::quad()) {}
+      blob_quad_(Mesh::quad()) {
+    textured_.program = &surface_;
+    plain_.program    = &plain_surface_;
+    textured_.find_locations();
+    plain_.find_locations();
+}
+
+void SceneDrawing::Surface::find_locations() {
+    Program& p      = *program;
+    view_projection = p.location("u_view_projection");
+    light_direction = p.location("u_light_direction");
+    light_colour    = p.location("u_light_colour");
+    ambient         = p.location("u_ambient");
+    camera          = p.location("u_camera");
+    fog_colour      = p.location("u_fog_colour");
+    fog_range       = p.location("u_fog_range");
+    texture         = p.location("u_texture");
+    colour          = p.location("u_colour");
+    lit             = p.location("u_lit");
+}
+
+// Blended materials (alpha below one) draw after the opaque ones.
+const SceneDrawing::Look& SceneDrawing::look_of(const Material& material) {
+    Look& look = looks_[&material];
+    if (look.frame == draw_count_) return look;
+    look.frame       = draw_count_;
+    look.colour      = material.color(Material::kColour);
+    look.lit         = material.shader != "unlit";
+    look.sky         = material.shader == "sky";
+    look.transparent = look.colour.a < 0.999f;
+    auto texture     = material.main_texture();
+    look.texture     = texture ? resources_.texture(texture) : 0;
+    return look;
+}
 
 SceneDrawing::Lighting SceneDrawing::lighting_of(RenderWorld& world) {
     Lighting out;
@@ -76,6 +109,8 @@ SceneDrawing::Lighting SceneDrawing::lighting_of(RenderWorld& world) {
 
 void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame) {
     counters_ = {};
+    ++draw_count_;
+    if (looks_.size() > kMaxLooks) looks_.clear();
     resources_.collect();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen_width, screen_height);
@@ -185,15 +220,21 @@ void SceneDrawing::draw_sky(const Material* sky, const View& view) {
 
 void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour,
                                   bool blended) {
-    surface_.use();
-    surface_.set("u_view_projection", view.view_projection);
-    surface_.set("u_light_direction", glm::normalize(light.direction));
-    surface_.set("u_light_colour", light.colour);
-    surface_.set("u_ambient", light.ambient);
-    surface_.set("u_camera", view.eye);
-    surface_.set("u_fog_colour", fog_colour);
-    surface_.set("u_fog_range", Vec2(std::min(fog.start, view.far_plane * 0.5f), std::min(fog.end, view.far_plane)));
-    surface_.set("u_texture", 0);
+    const Vec3 light_direction = glm::normalize(light.direction);
+    const Vec2 fog_range(std::min(fog.start, view.far_plane * 0.5f), std::min(fog.end, view.far_plane));
+    for (const Surface* surface : {&textured_, &plain_}) {
+        surface->program->use();
+        Program::set(surface->view_projection, view.view_projection);
+        Program::set(surface->light_direction, light_direction);
+        Program::set(surface->light_colour, light.colour);
+        Program::set(surface->ambient, light.ambient);
+        Program::set(surface->camera, view.eye);
+        Program::set(surface->fog_colour, fog_colour);
+        Program::set(surface->fog_range, fog_range);
+        Program::set(surface->texture, 0);
+    }
+    bound_          = &plain_;
+    bound_material_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -208,7 +249,9 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
         items_.clear();
         for (Renderer* r : world.renderers()) {
             const Material* material = r->material().get();
-            if (!material || material->shader == "sky" || is_transparent(*material) != blended) continue;
+            if (!material) continue;
+            const Look& look = look_of(*material);
+            if (look.sky || look.transparent != blended) continue;
             const Mat4 model = r->transform().world_matrix();
             const Bounds& b  = r->mesh ? r->mesh->bounds() : Bounds{};
             const Vec3 centre(model * Vec4(b.center(), 1));
@@ -217,19 +260,24 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
                 ++counters_.culled;
                 continue;
             }
-            if (const GpuMesh* gpu = resources_.mesh(r->mesh)) items_.push_back({gpu, material, model});
+            const Vec3 offset = Vec3(model[3]) - view.eye;
+            if (const GpuMesh* gpu = resources_.mesh(r->mesh)) items_.push_back({gpu, material, &look, glm::dot(offset, offset), model});
         }
         if (blended) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             // Far to near, so nearer glass covers what lies behind it.
-            std::stable_sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) {
-                return glm::length(Vec3(a.model[3]) - view.eye) > glm::length(Vec3(b.model[3]) - view.eye);
-            });
+            std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
         } else {
-            std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-                return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+            // By program, material and mesh (one instanced draw each), and near to far inside each
+            // draw, so that the depth test spares the shading of what nearer bodies hide.
+            std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+                const bool at = a.look->texture != 0, bt = b.look->texture != 0;
+                if (at != bt) return at < bt;
+                if (a.material != b.material) return a.material < b.material;
+                if (a.mesh != b.mesh) return a.mesh < b.mesh;
+                return a.depth < b.depth;
             });
         }
         for (std::size_t first = 0; first < items_.size();) {
@@ -246,11 +294,19 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
 }
 
 void SceneDrawing::draw_run(std::size_t first, std::size_t last) {
-    const Item&     head     = items_[first];
-    const Material& material = *head.material;
-    surface_.set("u_colour", material.color(Material::kColour));
-    surface_.set("u_lit", material.shader == "unlit" ? 0 : 1);
-    glBindTexture(GL_TEXTURE_2D, resources_.texture(material.main_texture()));
+    const Item& head = items_[first];
+    const Look& look = *head.look;
+    if (head.material != bound_material_) {
+        const Surface* surface = look.texture ? &textured_ : &plain_;
+        if (surface != bound_) {
+            surface->program->use();
+            bound_ = surface;
+        }
+        Program::set(surface->colour, look.colour);
+        Program::set(surface->lit, look.lit ? 1 : 0);
+        if (look.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
+        bound_material_ = head.material;
+    }
     instances_.clear();
     for (std::size_t i = first; i < last; ++i) instances_.push_back(instance_of(items_[i].model));
     resources_.upload_instances(instances_.data(), instances_.size());
@@ -280,7 +336,7 @@ void SceneDrawing::draw_shadows(RenderWorld& world, const View& view) {
     instances_.clear();
     for (Renderer* r : world.renderers()) {
         if (!r->cast_shadows || !r->mesh) continue;
-        auto material = r->material();
+        const Material* material = r->material().get();
         if (!material || material->shader != "standard") continue;
         const Bounds b   = r->world_bounds();
         const Vec3  size = b.size();

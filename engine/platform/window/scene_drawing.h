@@ -4,6 +4,7 @@
 // meshes with shared materials, blob shadows under small shadow casters and a distance fog.
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -37,7 +38,7 @@ class SceneDrawing {
 public:
     SceneDrawing();
 
-    bool ok() const { return surface_.ok() && sky_.ok() && blob_.ok(); }
+    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok(); }
     // Draws every camera; the screen is width × height pixels. Without a camera the screen is
     // cleared to the sky's horizon colour.
     void draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame);
@@ -68,7 +69,29 @@ private:
     void draw_run(std::size_t first, std::size_t last);
     static Lighting lighting_of(RenderWorld& world);
 
-    Program       surface_;
+    // A surface program with its uniforms' locations, found once.
+    struct Surface {
+        Program* program = nullptr;
+        GLint    view_projection = -1, light_direction = -1, light_colour = -1, ambient = -1, camera = -1,
+                 fog_colour = -1, fog_range = -1, texture = -1, colour = -1, lit = -1;
+        void find_locations();
+    };
+    // What the drawing needs of a material, read once a frame (its properties are named).
+    struct Look {
+        unsigned long long frame = 0;
+        Vec4               colour{1};
+        GLuint             texture = 0;     // 0: untextured, drawn by the plain program
+        bool               lit = true, sky = false, transparent = false;
+    };
+    const Look& look_of(const Material& material);
+
+    Program       surface_;        // textured materials
+    Program       plain_surface_;  // untextured ones: no texture fetch per fragment
+    Surface       textured_, plain_;
+    const Surface* bound_ = nullptr;
+    const Material* bound_material_ = nullptr;
+    std::unordered_map<const Material*, Look> looks_;
+    unsigned long long draw_count_ = 0;
     Program       sky_;
     Program       blob_;
     VertexArray   empty_vao_;
@@ -79,6 +102,8 @@ private:
     struct Item {
         const GpuMesh*  mesh;
         const Material* material;
+        const Look*     look;
+        float           depth;   // squared distance from the eye
         Mat4            model;
     };
     std::vector<Item>     items_;       // kept between frames to spare allocations

@@ -1,5 +1,7 @@
 #include "engine/platform/window/scene_shaders.h"
 
+#include <string_view>
+
 namespace engine::gl::shaders {
 
 const char* const kSurfaceVertex = R"(#version 330 core
@@ -26,7 +28,9 @@ precision mediump float;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef TEXTURED
 uniform sampler2D u_texture;
+#endif
 uniform vec4  u_colour;
 uniform int   u_lit;
 uniform vec3  u_light_direction;   // where the light travels
@@ -37,7 +41,11 @@ uniform vec3  u_fog_colour;
 uniform vec2  u_fog_range;         // start, end in world units
 out vec4 o_colour;
 void main() {
+#ifdef TEXTURED
     vec4 base = texture(u_texture, v_uv) * u_colour;
+#else
+    vec4 base = u_colour;   // untextured materials fetch nothing
+#endif
     vec3 colour = base.rgb;
     if (u_lit == 1) {
         vec3 n = normalize(v_normal);
@@ -125,5 +133,14 @@ void main() {
     o_colour = vec4(0.0, 0.0, 0.0, u_strength * (1.0 - smoothstep(0.5, 1.0, d)));
 }
 )";
+
+std::string surface_fragment(bool textured) {
+    const std::string_view source(kSurfaceFragment);
+    const std::size_t      line_end = source.find('\n') + 1;
+    std::string            out(source.substr(0, line_end));
+    if (textured) out += "#define TEXTURED\n";
+    out += source.substr(line_end);
+    return out;
+}
 
 }  // namespace engine::gl::shaders

@@ -75,10 +75,17 @@ void main() {
 }
 )";
 
+// The topmost graphic taking the pointer, from the list being drawn (as UiSystem::target_at finds
+// it), so that the list is built once a frame however many buttons there are.
+const Graphic* topmost_at(const std::vector<DrawItem>& items, const Vec2& pointer) {
+    if (pointer.x < 0) return nullptr;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->on_rect && it->graphic->raycast_target && it->screen_box.contains(pointer)) return it->graphic;
+    return nullptr;
+}
+
 // The pointer is over `object` when the topmost graphic under it lies in the object's hierarchy.
-bool under_pointer(UiSystem& ui, const SceneObject& object, const Vec2& pointer) {
-    if (pointer.x < 0) return false;
-    Graphic* hit = ui.target_at(pointer);
+bool under_pointer(const Graphic* hit, const SceneObject& object) {
     for (SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent())
         if (o == &object) return true;
     return false;
@@ -133,7 +140,8 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
 
     // World canvases take no pointer, so they are drawn as if the pointer were elsewhere.
     draw_items(ui, world_items, PointerLook{}, real_time);
-    draw_items(ui, ui.draw_list(), pointer, real_time);
+    const std::vector<DrawItem> items = ui.draw_list();
+    draw_items(ui, items, pointer, real_time);
     flush();
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -142,12 +150,13 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
 void UiDrawing::draw_items(UiSystem& ui, const std::vector<DrawItem>& items, const PointerLook& pointer,
                            double real_time) {
     const TextInput* focused = ui.focused_input();
+    const Graphic*   hit     = topmost_at(items, pointer.position);
     for (const DrawItem& item : items) {
         if (!item.on_rect || item.screen_box.size.x <= 0 || item.screen_box.size.y <= 0) continue;
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             Vec4 tint{1, 1, 1, 1};
             if (const Button* button = image->object().get<Button>(); button && button->is_live()) {
-                const bool hovered = under_pointer(ui, image->object(), pointer.position);
+                const bool hovered = under_pointer(hit, image->object());
                 tint = button_tint(button->interactable, hovered, hovered && pointer.held);
             }
             draw_image(*image, item.screen_box, tint);

@@ -327,11 +327,14 @@ int Window::run() {
     return 0;
 #endif
     while (!engine.quit_requested() && !impl_->closed) {
+        bool held = false;
         while (holding()) {
+            held = true;
             const Uint64 before = SDL_GetPerformanceCounter();
             SDL_Delay(5);
             hold_frame(static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency()));
         }
+        if (held) impl_->feed->resync_keys();  // keys held through the ad count from the first frame back
         engine.run_frame(take_frame_time());
     }
     return 0;

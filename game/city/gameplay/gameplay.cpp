@@ -16,7 +16,7 @@
 #include "game/city/gameplay/scene_switches.h"
 #include "game/city/life/car_swap_manager.h"
 #include "game/city/life/population_manager.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/facade_requests.h"
 #include "kits/character/health.h"
 #include "kits/minimap/minimap_camera.h"

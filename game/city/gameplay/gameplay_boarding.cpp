@@ -9,7 +9,7 @@
 #include "engine/ui/slider.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/scene_switches.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/facade_requests.h"
 #include "kits/character/health.h"
 #include "kits/helicopter/flight_controller.h"

@@ -5,7 +5,7 @@
 #include "engine/store/preferences.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/scene_switches.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "kits/character/ride_action.h"
 #include "kits/vehicle/car_controller.h"
 

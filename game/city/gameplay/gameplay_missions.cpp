@@ -7,8 +7,9 @@
 #include "engine/store/preferences.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/gameplay/scene_switches.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/shell/facade_requests.h"
+#include "game/services/firebase_analytics_handler.h"
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/vehicle_camera.h"
@@ -113,6 +114,7 @@ void gameplay::accept(int mission) {
     hide(entry(missions_panel, mission));
     clear_destination(minimap_routes);
     passed_started_[mission] = false;
+    services::log_mission_event("Mission_Started", mission);
 }
 
 void gameplay::acpect1() {
@@ -180,6 +182,7 @@ void gameplay::count_defeat(int mission, int& defeats, int target) {
     ++defeats;
     if (defeats < target || passed_started_[mission]) return;
     passed_started_[mission] = true;
+    services::log_mission_event("Mission_Passed", mission, {{"enemies", std::to_string(defeats)}});
     start_passed(mission);
 }
 
@@ -272,7 +275,9 @@ void gameplay::SaveProgress(int levelIndex) {
 
 void gameplay::counterplayer() {
     ++minplayer;
-    if (minplayer >= maxplayer) start_routine(playerdelay(), "playerdelay");
+    if (minplayer < maxplayer) return;
+    if (in_mission) services::log_mission_event("Mission_Failed", levelno, {{"deaths", std::to_string(minplayer)}});
+    start_routine(playerdelay(), "playerdelay");
 }
 
 engine::Routine gameplay::playerdelay() {

@@ -9,7 +9,7 @@
 #include "game/city/gameplay/scene_switches.h"
 #include "game/frontend/set_spoiler.h"
 #include "game/frontend/set_wheels.h"
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "kits/minimap/minimap_renderer.h"
 
 using namespace city;

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "engine/core/log.h"
+#include "kits/ads_sdk/banner_layout.h"
 #include "kits/ads_sdk/banner_view.h"
 #include "kits/ads_sdk/consent_information.h"
 #include "kits/ads_sdk/full_screen_ad.h"
@@ -21,27 +22,50 @@ struct AdScreen::Shared {
 
 namespace {
 
-constexpr ImU32 kBannerFill   = IM_COL32(250, 250, 245, 255);
-constexpr ImU32 kBannerBorder = IM_COL32(60, 130, 220, 255);
-constexpr ImU32 kBannerText   = IM_COL32(30, 30, 30, 255);
+constexpr ImU32 kCreativeFill   = IM_COL32(246, 248, 252, 255);
+constexpr ImU32 kCreativeBorder = IM_COL32(60, 130, 220, 255);
+constexpr ImU32 kCreativeText   = IM_COL32(30, 34, 44, 255);
+constexpr ImU32 kCreativeAccent = IM_COL32(255, 190, 40, 255);
+constexpr ImU32 kBadgeFill      = IM_COL32(60, 130, 220, 255);
+constexpr ImU32 kWhite          = IM_COL32(255, 255, 255, 255);
 
-// The banner's box in window pixels, from its size in the network's density-independent units.
-ImVec4 banner_box(const BannerView& banner, const NetworkSettings& s, float width, float height) {
-    const float phone_width = std::max(1.0f, float(s.screen_width_dp) * s.density);
-    const float scale = width / phone_width;
-    const float w = std::min(width, banner.width_in_pixels() * scale);
-    const float h = std::min(height, banner.height_in_pixels() * scale);
-    float x = (width - w) / 2, y = 0;
-    switch (banner.position()) {
-        case AdPosition::Top: break;
-        case AdPosition::Bottom: y = height - h; break;
-        case AdPosition::TopLeft: x = 0; break;
-        case AdPosition::TopRight: x = width - w; break;
-        case AdPosition::BottomLeft: x = 0, y = height - h; break;
-        case AdPosition::BottomRight: x = width - w, y = height - h; break;
-        case AdPosition::Center: y = (height - h) / 2; break;
+const char* banner_format_name(const BannerView& banner) {
+    return banner.height_in_pixels() >= 2 * banner.width_in_pixels() / 3 ? "Medium rectangle" : "Banner";
+}
+
+// A test creative: a badge with "Test ad", a drawn product picture and the format's name. The
+// ad unit's identifier is never drawn (it stays in the log and the console's history).
+void draw_test_creative(ImDrawList* draw, ImVec2 low, ImVec2 high, const char* format) {
+    const float w = high.x - low.x, h = high.y - low.y;
+    draw->AddRectFilled(low, high, kCreativeFill);
+    draw->AddRect(low, high, kCreativeBorder, 0, 0, 2);
+    draw->PushClipRect(low, high, true);
+    // The picture: a sun over a hill, in a square at the left.
+    const float side = std::min(h * 0.8f, w * 0.3f);
+    const ImVec2 pic_low{low.x + h * 0.1f, low.y + (h - side) / 2};
+    draw->AddRectFilled(pic_low, {pic_low.x + side, pic_low.y + side}, IM_COL32(150, 200, 250, 255), 4);
+    draw->AddCircleFilled({pic_low.x + side * 0.7f, pic_low.y + side * 0.35f}, side * 0.16f, kCreativeAccent);
+    draw->AddTriangleFilled({pic_low.x, pic_low.y + side}, {pic_low.x + side * 0.45f, pic_low.y + side * 0.45f},
+                            {pic_low.x + side * 0.9f, pic_low.y + side}, IM_COL32(70, 160, 90, 255));
+    // The badge and the format beside the picture.
+    const float text_x = pic_low.x + side + h * 0.15f;
+    const char* badge  = "Test ad";
+    const ImVec2 badge_size = ImGui::CalcTextSize(badge);
+    const float  top        = low.y + std::max(2.0f, (h - badge_size.y * 2.4f) / 2);
+    draw->AddRectFilled({text_x - 4, top - 2}, {text_x + badge_size.x + 4, top + badge_size.y + 2}, kBadgeFill, 3);
+    draw->AddText({text_x, top}, kWhite, badge);
+    draw->AddText({text_x, top + badge_size.y * 1.4f}, kCreativeText, format);
+    draw->PopClipRect();
+}
+
+const char* full_screen_format_name(AdFormat format) {
+    switch (format) {
+        case AdFormat::interstitial: return "Interstitial";
+        case AdFormat::rewarded: return "Rewarded video";
+        case AdFormat::rewarded_interstitial: return "Rewarded interstitial";
+        case AdFormat::app_open: return "App open";
+        default: return format_name(format);
     }
-    return {x, y, x + w, y + h};
 }
 
 }  // namespace
@@ -112,20 +136,16 @@ void AdScreen::draw(float width, float height) {
     draw_consent(width, height);
 }
 
+// Banners go on the background list: over the game's picture, under the consent form and any
+// ImGui window, so no ad covers the dialog.
 void AdScreen::draw_banners(float width, float height) {
     if (!attached_ || network() != attached_) return;
     const auto settings = attached_->settings();
-    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    ImDrawList* draw = ImGui::GetBackgroundDrawList();
     for (const auto& banner : attached_->banners()) {
         if (!banner->visible()) continue;
-        const ImVec4 b = banner_box(*banner, settings, width, height);
-        draw->AddRectFilled({b.x, b.y}, {b.z, b.w}, kBannerFill);
-        draw->AddRect({b.x, b.y}, {b.z, b.w}, kBannerBorder, 0, 0, 2);
-        const std::string label = "Ad  " + banner->unit();
-        const ImVec2 size = ImGui::CalcTextSize(label.c_str());
-        draw->PushClipRect({b.x, b.y}, {b.z, b.w}, true);
-        draw->AddText({b.x + std::max(4.0f, (b.z - b.x - size.x) / 2), b.y + (b.w - b.y - size.y) / 2}, kBannerText, label.c_str());
-        draw->PopClipRect();
+        const PixelBox b = banner_box(*banner, settings, width, height);
+        draw_test_creative(draw, {b.x, b.y}, {b.x + b.width, b.y + b.height}, banner_format_name(*banner));
     }
 }
 
@@ -141,12 +161,16 @@ void AdScreen::draw_full_screen(float width, float height, double real_time) {
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     ImGui::SetCursorPos({width * 0.5f - 160, height * 0.3f});
     ImGui::BeginGroup();
-    ImGui::Text("Advertisement (%s)", format_name(ad->format()));
-    ImGui::TextDisabled("%s", ad->unit().c_str());
+    ImGui::Text("Test ad");
+    ImGui::Text("%s", full_screen_format_name(ad->format()));
+    const ImVec2 pic = ImGui::GetCursorScreenPos();
+    draw_test_creative(ImGui::GetWindowDrawList(), pic, {pic.x + 320, pic.y + 120}, full_screen_format_name(ad->format()));
+    ImGui::Dummy({320, 124});
     ImGui::Spacing();
     if (ImGui::Button("Learn more", {320, 60})) ad->click();
     ImGui::Spacing();
     if (left > 0) {
+        // Whole real seconds left, counted down by the clock on the wall, not the game's.
         ImGui::Text(rewarded ? "Reward in %d s" : "Close in %d s", static_cast<int>(std::ceil(left)));
     } else {
         if (rewarded) ImGui::Text("Reward earned");

@@ -1,4 +1,4 @@
-#include "game/shell/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 namespace game::keys {
 

@@ -1,0 +1,48 @@
+#include "engine/ui/safe_area.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+UiBox SafeArea::region_box(const RectPlacement& parent) const {
+    const UiBox outer = parent.box();
+    Vec2        low   = outer.min;
+    Vec2        high  = outer.max();
+    const Canvas* c   = object().get<UiRect>() ? object().get<UiRect>()->canvas() : nullptr;
+    const float   k   = c ? c->scale_factor() : 1.0f;
+    bool          centre_seen = false;
+    for (const ScreenReservation& r : ui(engine()).reservations()) {
+        const Vec2 r_low  = r.screen_box.min / k;
+        const Vec2 r_high = r.screen_box.max() / k;
+        switch (r.edge) {
+            case ReservedEdge::top: high.y = std::min(high.y, r_low.y - margin); break;
+            case ReservedEdge::bottom: low.y = std::max(low.y, r_high.y + margin); break;
+            case ReservedEdge::centre:
+                centre_seen = true;
+                if (region == SafeRegion::left_of_centre) high.x = std::min(high.x, r_low.x - margin);
+                if (region == SafeRegion::right_of_centre) low.x = std::max(low.x, r_high.x + margin);
+                break;
+        }
+    }
+    if (!centre_seen && region == SafeRegion::left_of_centre) high.x = std::min(high.x, outer.min.x + outer.size.x * kSideShare);
+    if (!centre_seen && region == SafeRegion::right_of_centre) low.x = std::max(low.x, outer.max().x - outer.size.x * kSideShare);
+    high = glm::max(high, low);
+    return {low, high - low};
+}
+
+RectPlacement SafeArea::fitted(const RectPlacement& parent) const {
+    const UiBox free = region_box(parent);
+    const Vec2  parent_scale = glm::max(parent.scale, Vec2(1e-6f));
+    if (!(design_size.x > 0 && design_size.y > 0)) return {free.size / parent_scale, free.min, parent.scale};
+    const Vec2  needed = design_size * parent_scale;
+    const float fit    = std::min({1.0f, free.size.x / needed.x, free.size.y / needed.y});
+    const Vec2  scale  = parent_scale * fit;
+    const Vec2  shown  = design_size * scale;
+    return {design_size, free.min + (free.size - shown) * 0.5f, scale};
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// A rect that keeps its contents clear of the screen reservations (the ad banners a screen
+// shows): on an object with a UiRect, it replaces the rect's own anchors with the part of the
+// parent's rect that no reservation covers, minus a margin.
+//   between_banners   below every top reservation and above every bottom one;
+//   left_of_centre,   the same, and also beside the centre reservations (without one, the outer
+//   right_of_centre   30 % of the width), for screens that show a medium rectangle in the middle.
+// With a design size the contents are laid out at that size and scaled down, never up, to fit
+// the region, centred in it: a screen drawn for 1280 x 720 keeps its proportions on any window.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine {
+
+enum class SafeRegion { between_banners, left_of_centre, right_of_centre };
+
+class SafeArea : public Component {
+public:
+    SafeRegion region = SafeRegion::between_banners;  // the part of the parent it may use
+    Vec2       design_size{0, 0};                     // contents' own size; 0 uses the region's
+    float      margin = 8;                            // canvas units kept from each reservation
+
+    static constexpr float kSideShare = 0.3f;  // a side region's width share without a centre one
+
+    // The rect's placement inside `parent`, as UiRect::placement_in gives it.
+    RectPlacement fitted(const RectPlacement& parent) const;
+    // The free box of the region in canvas units, before any design-size fit.
+    UiBox region_box(const RectPlacement& parent) const;
+};
+
+}  // namespace engine
