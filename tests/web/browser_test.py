@@ -164,7 +164,7 @@ def play_autoplay(page, out_dir):
                 print(f"web:   {line}", flush=True)
                 if name == "splash shown" and splash_seconds is None:
                     splash_seconds = time.monotonic() - page.navigated
-        if any(line.startswith("  game time over wall time") for line in page.out):
+        if any(line.startswith("  game time") for line in page.out):
             break
         if page.errors:
             raise BrowserError("the page reported an error: " + page.errors[-1])
@@ -303,7 +303,7 @@ def main():
         checks.append(("store kept across a reload", bool(stored) and not lost,
                        f"{len(stored)} keys" + (f"; differ after the reload: {lost} vs " +
                                                  str({k: kept.get(k) for k in lost}) if lost else "")))
-        speed = next((l.strip() for l in lines if l.startswith("  game time over wall time")), "")
+        speed = next((l.strip() for l in lines if l.startswith("  game time")), "")
         print(f"web: page started in {load_seconds:.2f} s, splash after "
               f"{splash_seconds if splash_seconds is None else round(splash_seconds, 2)} s; {speed}")
     except BrowserError as e:
