@@ -136,11 +136,17 @@ bool AutoplayDriver::click_object(engine::SceneObject& object) {
         engine::log_warning("Autoplay: '" + object.name + "' has no screen rect to press");
         return false;
     }
-    const engine::UiBox box    = rect->screen_box();
-    const engine::Vec2  centre = box.min + box.size * 0.5f;
+    // The centre is taken again on every frame of the wait: a layout moves when a banner slot
+    // is taken or given back.
+    const auto centre_of = [](const engine::UiRect& r) {
+        const engine::UiBox box = r.screen_box();
+        return box.min + box.size * 0.5f;
+    };
+    engine::Vec2                     centre = centre_of(*rect);
     engine::Ref<engine::SceneObject> target(object);
     engine::Graphic*                 top = nullptr;
     const auto reachable = [&] {
+        if (const auto* r = target ? target->get<engine::UiRect>() : nullptr) centre = centre_of(*r);
         top = target ? engine::ui(engine_).target_at(centre) : nullptr;
         return top && is_inside(&top->object(), *target);
     };

@@ -21,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/file_access.h"
 #include "engine/core/log.h"
+#include "engine/platform/window/url_opener.h"
 #include "engine/platform/window/window.h"
 #include "engine/ui/ui_system.h"
 #include "engine/setup.h"
@@ -90,22 +91,34 @@ bool start_window(engine::Engine& engine, const app::Options& options) {
     window_options.height = options.window_height;
     engine::Window* window = engine::install_window(engine, window_options);
     if (!window) return false;
-    window->add_overlay<kits::ads_sdk::AdScreen>(engine, !options.script && !options.autoplay);
+    const bool player_plays = !options.script && !options.autoplay;
+    window->add_overlay<kits::ads_sdk::AdScreen>(engine, player_plays);
+    // Outside links open in the browser only for a player; scripted runs just record them.
+    if (player_plays) engine::install_url_opener(engine);
     return true;
 }
 
 // The gallery: a picture at every milestone the autoplay reaches, numbered in order and named
-// after the milestone ("07-menu-reached.png").
+// after the milestone ("07-menu-reached.png"). The picture is taken after the next frame, the
+// first one drawn with the milestone's screen (a scene that opened at the end of a frame runs
+// its start step before it is first drawn).
 std::function<void(app::AutoplayDriver&)> gallery(engine::Engine& engine, const std::filesystem::path& folder) {
     return [&engine, folder](app::AutoplayDriver& driver) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error) engine::log_error("Cannot make the gallery folder '" + folder.string() + "': " + error.message());
-        auto count = std::make_shared<int>(0);
-        driver.add_milestone_observer([&engine, folder, count](const app::AutoplayDriver::Milestone& m) {
+        auto count   = std::make_shared<int>(0);
+        auto pending = std::make_shared<std::vector<std::string>>();
+        driver.add_milestone_observer([count, pending](const app::AutoplayDriver::Milestone& m) {
             char number[16];
             std::snprintf(number, sizeof number, "%02d-", ++*count);
-            if (engine::Window* w = engine::window(engine)) w->save_screenshot(folder / (number + file_name_of(m.text) + ".png"));
+            pending->push_back(number + file_name_of(m.text) + ".png");
+        });
+        driver.add_observer([&engine, folder, pending] {
+            engine::Window* w = engine::window(engine);
+            for (const std::string& name : *pending)
+                if (w && !w->save_screenshot(folder / name)) engine::log_error("Cannot save the gallery picture " + name);
+            pending->clear();
         });
     };
 }
@@ -200,6 +213,7 @@ int main(int argc, char** argv) {
     } else {
         app::AutoplayRun run;
         run.check_layout = options.layout_check;
+        if (options.stop_after) run.stop_after = *options.stop_after;
         if (windowed && options.shots) run.prepare = gallery(engine, *options.shots);
         if (!windowed) engine::ui(engine).set_screen_size({float(options.window_width), float(options.window_height)});
         code = app::run_autoplay(engine, run);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace app {
 
@@ -88,6 +89,11 @@ const std::map<std::string, ValueFlag, std::less<>>& value_flags() {
              o.shots = v;
              return {};
          }},
+        {"--stop-after", [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--stop-after needs a milestone's text, e.g. \"city reached\"";
+             o.stop_after = v;
+             return {};
+         }},
         {"--window-size", [](Options& o, const std::string& v) -> std::string {
              const auto x = v.find('x');
              long long w = 0, h = 0;
@@ -140,6 +146,7 @@ ParseResult parse_options(const std::vector<std::string>& args) {
     if (result.options.script && result.options.autoplay) result.error = "--script and --autoplay cannot be used together";
     else if (result.options.shots && !result.options.autoplay) result.error = "--shots needs --autoplay";
     else if (result.options.layout_check && !result.options.autoplay) result.error = "--layout-check needs --autoplay";
+    else if (result.options.stop_after && !result.options.autoplay) result.error = "--stop-after needs --autoplay";
     return result;
 }
 
@@ -158,6 +165,7 @@ std::string usage_text() {
            "  --shots DIR           with --autoplay in the window: a picture at every milestone\n"
            "  --window-size WxH     the window's size in pixels, or the screen's when headless\n"
            "                        (default 1280x720)\n"
+           "  --stop-after TEXT     with --autoplay: end the play one frame after that milestone\n"
            "  --layout-check        with --autoplay: fail when a control, text or bar lies under\n"
            "                        a shown banner or outside the window\n"
            "  --clock-start SECONDS the calendar clock at launch, in Unix seconds (headless)\n"
@@ -172,7 +180,10 @@ bool display_available() {
         const char* v = std::getenv(name);
         return v && *v;
     };
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+    // SDL's offscreen driver draws without any display (the gallery's test uses it).
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool  offscreen = driver && std::string_view(driver) == "offscreen";
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || offscreen;
 #endif
 }
 

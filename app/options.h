@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;  // --screenshot FILE
     std::optional<std::filesystem::path> shots;       // --shots DIR: a picture at every autoplay milestone
     bool                  layout_check  = false;  // --layout-check: the autoplay fails on a layout problem
+    std::optional<std::string> stop_after;        // --stop-after MILESTONE: the autoplay ends there
     int                   window_width  = 1280;   // --window-size WxH
     int                   window_height = 720;
     std::optional<long long> clock_start;         // --clock-start UNIX_SECONDS: the calendar at launch (headless)
@@ -38,7 +39,7 @@ ParseResult parse_options(const std::vector<std::string>& args);
 
 std::string usage_text();
 
-// Whether a display is there to open a window on (DISPLAY or WAYLAND_DISPLAY set).
+// Whether a window can open: DISPLAY or WAYLAND_DISPLAY set, or SDL's offscreen driver chosen.
 bool display_available();
 
 }  // namespace app

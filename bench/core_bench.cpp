@@ -1,5 +1,8 @@
-// Per-frame costs of the core: empty updates and routine resumes.
+// Per-frame costs of the core: empty updates and routine resumes, beside a bare virtual call.
 #include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -52,7 +55,34 @@ void BM_RoutineResumes(benchmark::State& state) {
     state.counters["ns_per_resume"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RoutineResumes)->Arg(10000);
+BENCHMARK(BM_RoutineResumes)->Arg(100)->Arg(10000);
+
+// The reference for a resume: 10,000 objects, each in its own heap block, stepped through a
+// virtual call on their base once an iteration; reported per call. The compiler is kept from
+// turning the calls into direct ones, so each is a real indirect call, as a resume is.
+struct Steppable {
+    virtual ~Steppable() = default;
+    virtual void step()  = 0;
+};
+struct Ticker : Steppable {
+    int  ticks = 0;
+    void step() override { ++ticks; }
+};
+
+[[gnu::optimize("no-devirtualize", "no-devirtualize-speculatively")]] void BM_BareVirtualCalls(benchmark::State& state) {
+    const int                               count = int(state.range(0));
+    std::vector<std::unique_ptr<Steppable>> objects;
+    for (int i = 0; i < count; ++i) objects.push_back(std::make_unique<Ticker>());
+    benchmark::DoNotOptimize(objects.data());
+    for (auto _ : state) {
+        for (auto& o : objects) o->step();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareVirtualCalls)->Arg(100)->Arg(10000);
 
 // The frame of an empty engine, for reference.
 void BM_EmptyFrame(benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "scenes/reward_screens.h"
 #include "scenes/scene_checks.h"
 #include "scenes/shared_assets.h"
+#include "scenes/ui_art.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
@@ -45,6 +46,7 @@ void build_loading_scene(engine::Scene& scene) {
     SceneChecks&         checks = checks_of(scene);
     engine::SceneObject& canvas = ui::canvas(scene, "Loading");
     auto&                gate   = canvas.add<Loading_to_menu_>();
+    hold_ui_art(canvas);
     ui::panel(canvas, "background", true, {0.05f, 0.07f, 0.12f, 1});
 
     gate.loading = build_waiting_panel(canvas);

@@ -24,6 +24,8 @@
 #include "scenes/reward_screens.h"
 #include "scenes/scene_checks.h"
 #include "scenes/shared_assets.h"
+#include "scenes/shown_car_name.h"
+#include "scenes/ui_art.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
@@ -198,7 +200,7 @@ void build_garage(Menu& m) {
     engine::SceneObject& camera = garage.add_child("cameraa");
     camera.add<engine::Camera>();
     auto& orbit      = camera.add<GarageCameraOrbit>();
-    orbit.autoRotate = true;
+    orbit.autoRotate = false;  // the showroom turns only while the player drags it
     orbit.distance   = 9;
     camera.transform.set_position({0, 4, -8});
     camera.transform.set_euler({20, 0, 0});
@@ -211,9 +213,11 @@ void build_garage(Menu& m) {
 
 // --- the panels
 
+// The player's coins: the amount, right-aligned, with the coin icon after it.
 engine::Text& coin_label(Menu& m, engine::SceneObject& panel, int index, Vec2 position) {
-    engine::Text& label = ui::text(panel, indexed("UserMoney", index), "0", position, {260, 50}, 32);
+    engine::Text& label = ui::text(panel, indexed("UserMoney", index), "0", position - Vec2(40, 0), {260, 50}, 32);
     label.alignment     = engine::TextAlignment::middle_right;
+    ui::picture(panel, "coin icon", "coin", position + Vec2(115, 0), {44, 44}).raycast_target = false;
     if (m.menu->UserMoney.size() <= std::size_t(index)) m.menu->UserMoney.resize(std::size_t(index) + 1);
     m.menu->UserMoney[std::size_t(index)] = label;
     return label;
@@ -238,6 +242,7 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
     menu_button(m, panel, "", "Highway", {90, -300}, menu + "Crosspromo", m.menu, {}, {180, 50});
     menu_button(m, panel, "", "Harbour", {280, -300}, menu + "Crosspromo_mainmenu", m.menu, {}, {180, 50});
     build_timed_reward_screen(panel, {420, -100});
+    build_free_coins_offer(panel, *m.sound);
 }
 
 void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
@@ -252,9 +257,11 @@ void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
 
 // A message panel with an OK button that hides it.
 engine::SceneObject& message_panel(Menu& m, engine::SceneObject& parent, const std::string& name, const std::string& message) {
-    engine::SceneObject& panel = ui::panel(parent, name, false, {0, 0, 0, 0.7f});
+    // A dialog over a dark cover, so nothing of the screen below shows through its text.
+    engine::SceneObject& panel = ui::panel(parent, name, false, {0, 0, 0, 0.85f});
     engine::SceneObject& safe  = ui::safe_area(panel);
-    ui::text(safe, "message", message, {0, 60}, {700, 100}, 36);
+    ui::picture(safe, "dialog", "", {0, 0}, {760, 300}, {0.12f, 0.14f, 0.2f, 1}).raycast_target = false;
+    ui::text(safe, "message", message, {0, 60}, {700, 100}, 36).word_wrap = true;
     menu_button(m, safe, "", "OK", {0, -80}, "MenuController.CurrentModeGameObject", m.menu, {engine::Value(&panel)});
     return panel;
 }
@@ -263,7 +270,8 @@ void build_stat_bars(Menu& m, engine::SceneObject& panel) {
     std::vector<engine::Ref<engine::Image>> bars;
     for (int j = 0; j < int(kStatNames.size()); ++j) {
         const float y = -20.0f - 45.0f * float(j);
-        ui::text(panel, indexed("stat", j), kStatNames[std::size_t(j)], {-470, y}, {200, 40}, 24);
+        ui::text(panel, indexed("stat", j), kStatNames[std::size_t(j)], {-470, y}, {200, 40}, 24).alignment =
+            engine::TextAlignment::middle_right;
         ui::filled_bar(panel, indexed("stat_back", j), {-260, y}, {220, 24}, 1, {0.2f, 0.2f, 0.2f, 1});
         engine::Image& bar = ui::filled_bar(panel, indexed("Fillbar", j), {-260, y}, {220, 24}, 0);
         auto&          pop = bar.object().add<kits::tween::Tween>();
@@ -286,6 +294,8 @@ void build_stat_bars(Menu& m, engine::SceneObject& panel) {
 // Paint panels (one per car, only the shown car's is visible), then the wheel and spoiler choices
 // that work on whichever car is shown.
 void build_garage_options(Menu& m, engine::SceneObject& panel) {
+    for (const auto& [title, y] : {std::pair{"Paint", 120.0f}, {"Wheels", 30.0f}, {"Spoiler", -60.0f}})
+        ui::text(panel, std::string(title) + " row", title, {150, y}, {150, 50}, 26).alignment = engine::TextAlignment::middle_right;
     for (int car = 0; car < kPlayerCars; ++car) {
         engine::SceneObject& paints = ui::rect(panel, indexed("texturePanels", car), {420, 120}, {360, 80});
         paints.set_active(car == 0);
@@ -311,7 +321,12 @@ void build_players_panel(Menu& m, engine::SceneObject& canvas) {
     const std::string select = "PlayerSelectionController.";
     menu_button(m, panel, "", "<", {-560, 150}, select + "Prev", m.select, {}, {90, 90});
     menu_button(m, panel, "", ">", {-100, 150}, select + "Next", m.select, {}, {90, 90});
-    m.select->CarPriceText = ui::text(panel, "CarPriceText", "0", {-330, 60}, {260, 50}, 32);
+    engine::Text& car_name = ui::text(panel, "car name", "", {-330, 225}, {360, 56}, 36);
+    panel.add<ShownCarName>().label = car_name;
+    ui::text(panel, "price title", "Price", {-440, 60}, {120, 50}, 28).alignment = engine::TextAlignment::middle_right;
+    m.select->CarPriceText = ui::text(panel, "CarPriceText", "0", {-310, 60}, {120, 50}, 32);
+    m.select->CarPriceText->alignment = engine::TextAlignment::middle_right;
+    ui::picture(panel, "price coin", "coin", {-225, 60}, {40, 40}).raycast_target = false;
     build_stat_bars(m, panel);
     m.select->PlayButton = menu_button(m, panel, "PlayButton", "Play", {0, -290}, "MenuController.LoadModes", m.menu).object();
     engine::Button& buy  = menu_button(m, panel, "BuyButton", "Buy", {0, -290}, select + "PurchaseTruck", m.select);
@@ -356,6 +371,7 @@ void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
                     {-300.0f + 200.0f * float(c), -100}, "MenuController.ChangeControl", m.menu, {c}, {180, 60});
     menu_button(m, panel, "", "Remove ads", {0, -200}, "AdsController.RemoveAds", nullptr, {}, {260, 60});
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
+    build_ad_test_panel(panel, *m.sound);
 }
 
 void build_exit_panel(Menu& m, engine::SceneObject& canvas) { m.menu->ExitPanel = exit_question(canvas, *m.menu); }
@@ -368,8 +384,9 @@ std::vector<engine::Ref<engine::Button>> choice_buttons(Menu& m, engine::SceneOb
     for (int i = 0; i < count; ++i) {
         engine::Button& b = ui::button(parent, indexed(field, i), "", {-270.0f + 120.0f * float(i), y}, {100, 100});
         b.object().get<engine::Image>()->picture = picture + std::to_string(i);
+        b.object().get<engine::Image>()->colour  = {1, 1, 1, 1};
         engine::SceneObject& mark = ui::stretched(b.object(), "mark");
-        mark.add<engine::Image>().colour = {0.2f, 0.9f, 0.3f, 0.5f};
+        mark.add<engine::Image>().picture = "choice_mark";
         mark.get<engine::Image>()->raycast_target = false;
         mark.set_active(false);
         wire_button(b, operation, m.profile, {i});
@@ -380,10 +397,12 @@ std::vector<engine::Ref<engine::Button>> choice_buttons(Menu& m, engine::SceneOb
 }
 
 // A choice row with its confirm button, which puts the row away.
-engine::Button& choice_row(Menu& m, engine::SceneObject& panel, const std::string& row_name, const std::string& confirm_name,
+engine::Button& choice_row(Menu& m, engine::SceneObject& panel, const std::string& row_name, const std::string& row_title,
+                           const std::string& confirm_name,
                            float y, std::vector<engine::Ref<engine::Button>>& buttons, const std::string& field,
                            const std::string& operation, const std::string& picture, int count) {
     engine::SceneObject& row = ui::rect(panel, row_name, {0, y}, {700, 110});
+    ui::text(row, "row title", row_title, {-440, 0}, {160, 50}, 28).alignment = engine::TextAlignment::middle_right;
     buttons                  = choice_buttons(m, row, field, operation, picture, count, 0);
     engine::Button& confirm  = menu_button(m, row, confirm_name, "OK", {250, 0}, "MenuController.CurrentModeGameObject",
                                            m.menu, {engine::Value(&row)}, {100, 80});
@@ -411,9 +430,9 @@ void build_profile_panel(Menu& m, engine::SceneObject& canvas) {
     m.profile->placeholder_Age = age.text_component;
     wire_entry(age, "Profile_Select.Age_Save", m.profile);
 
-    m.profile->Slelect_button_Avatar = choice_row(m, panel, "avatars", "Slelect_button_Avatar", 80, m.profile->buttons_Avatar,
+    m.profile->Slelect_button_Avatar = choice_row(m, panel, "avatars", "Avatar", "Slelect_button_Avatar", 80, m.profile->buttons_Avatar,
                                                   "buttons_Avatar", "Profile_Select.Profile_Avayar_Change", "avatar_", kAvatars);
-    m.profile->Slelect_button_flag = choice_row(m, panel, "flags", "Slelect_button_flag", -70, m.profile->buttons_Flag,
+    m.profile->Slelect_button_flag = choice_row(m, panel, "flags", "Flag", "Slelect_button_flag", -70, m.profile->buttons_Flag,
                                                 "buttons_Flag", "Profile_Select.Flag_Change", "flag_", kFlags);
     for (int i = 0; i < kAvatars; ++i) m.profile->Avtars_Profile_Seleted.push_back("avatar_" + std::to_string(i));
     for (int i = 0; i < kFlags; ++i) m.profile->Flag_Profile_Seleted.push_back("flag_" + std::to_string(i));
@@ -540,6 +559,7 @@ void build_main_menu_scene(engine::Scene& scene) {
     engine::SceneObject& canvas = ui::canvas(scene, "MainMenu");
     m.menu  = &canvas.add<MenuController>();
     m.sound = &canvas.add<SoundController>();
+    hold_ui_art(canvas);
     build_garage(m);
     ui::picture(canvas, "background", "menu_background", {0, 0}, {1280, 720}, {0.05f, 0.07f, 0.12f, 0.35f}).raycast_target =
         false;
@@ -552,8 +572,6 @@ void build_main_menu_scene(engine::Scene& scene) {
     build_profile_panel(m, canvas);
     build_loading_screen(m, canvas);
     build_audio(m, canvas);
-    build_free_coins_offer(*m.menu->MainMenuPanel, *m.sound);
-    build_ad_test_panel(*m.menu->SettingsPanel, *m.sound);
     require_menu_fields(m);
 }
 

@@ -126,8 +126,7 @@ void build_ad_test_panel(engine::SceneObject& settings_panel, SoundController& s
     engine::SceneObject& panel = ui::panel(settings_panel, "ad test panel", false, {0.05f, 0.06f, 0.09f, 1});
     corner.panel               = panel;
     auto& tests                = panel.add<Testingads>();
-    // the title sits left of the top banner's place, so a shown banner does not cover it
-    ui::text(panel, "title", "Ad tests", {-480, 300}, {260, 60}, 40);
+    ui::text(panel, "title", "Ad tests", {0, 300}, {600, 60}, 40);
     ui::text(panel, "main network", "Main ad network", {-230, 250}, {700, 40}, 26);
     slot_rows(panel, tests, sound, kMainBannerRows.data(), int(kMainBannerRows.size()), 200);
     full_screen_buttons(panel, tests, sound, kMainFullScreen.data(), int(kMainFullScreen.size()), 200, false);

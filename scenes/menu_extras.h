@@ -10,11 +10,13 @@
 
 namespace scenes {
 
-// The "free coins for a video" button on the main menu panel, with its readiness check.
+// The "free coins for a video" button among the main menu panel's contents (its safe area), with
+// its readiness check.
 void build_free_coins_offer(engine::SceneObject& main_panel, SoundController& sound);
 
 // The ad test panel: every test operation on a button, with slot numbers; opened from the
-// settings panel by a button that shows only while the ad debug switch is on.
+// settings panel's contents (its safe area, which the test panel covers) by a button that shows
+// only while the ad debug switch is on.
 void build_ad_test_panel(engine::SceneObject& settings_panel, SoundController& sound);
 
 // An invisible screen whose message shows in the popup with an OK button whenever it is shown.

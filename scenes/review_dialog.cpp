@@ -37,7 +37,8 @@ void build_review_dialog(engine::Scene& scene, InAppReview& review) {
     engine::SceneObject& root = ui::canvas(scene, "ReviewDialog", 80);
     root.add<DontDestroyOnLoad>();
     engine::SceneObject& dialog = ui::panel(root, "reviewDialog", false, {0, 0, 0, 0.6f});
-    engine::SceneObject& box    = ui::rect(dialog, "box", {0, 20}, {760, 420});
+    // the box keeps clear of the banners shown with it
+    engine::SceneObject& box    = ui::rect(ui::safe_area(dialog), "box", {0, 20}, {760, 420});
     engine::Vec4 opaque         = ui::kPanelColour;  // the menu must not show through the box
     opaque.w                    = 1;
     box.add<engine::Image>().colour = opaque;

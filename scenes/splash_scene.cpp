@@ -10,6 +10,7 @@
 #include "game/shell/splash.h"
 #include "kits/tween/tween.h"
 #include "scenes/scene_checks.h"
+#include "scenes/ui_art.h"
 #include "scenes/ui_builder.h"
 
 namespace scenes {
@@ -19,7 +20,7 @@ namespace {
 // The video stand-in: a logo that grows back and forth over a dark frame, with a jingle.
 engine::SceneObject& build_video(engine::SceneObject& canvas) {
     engine::SceneObject& video = ui::panel(canvas, "video_splash", false, {0.02f, 0.02f, 0.05f, 1});
-    engine::Image&       logo  = ui::picture(video, "logo", "streetline_logo", {0, 0}, {520, 220}, {0.95f, 0.55f, 0.1f, 1});
+    engine::Image&       logo  = ui::picture(video, "logo", "streetline_logo", {0, 40}, {520, 220});
     auto&                pulse = logo.object().add<kits::tween::Tween>();
     pulse.target         = kits::tween::TweenTarget::local_scale;
     pulse.from           = {0.8f, 0.8f, 1, 1};
@@ -43,14 +44,24 @@ void build_splash_scene(engine::Scene& scene) {
     auto&                s      = canvas.add<splash>();
     s.video_splash              = build_video(canvas);
 
-    static constexpr std::array<engine::Vec4, 5> kTints{{
-        {0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.3f, 0.8f, 0.4f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.6f, 0.3f, 0.8f, 1},
-    }};
-    std::array<engine::Ref<engine::SceneObject>*, 5> pictures{&s.splash0, &s.splash1, &s.splash2, &s.splash3, &s.splash4};
+    hold_ui_art(canvas);
+    // Each slide: its drawn picture over the screen, the title and what the slide shows.
+    static constexpr std::array<const char*, kSplashSlides> kCaptions{
+        "A city that never sleeps", "Drive any car you find", "Missions in every street", "Take to the sky",
+        "Rewards every day"};
+    std::array<engine::Ref<engine::SceneObject>*, kSplashSlides> pictures{&s.splash0, &s.splash1, &s.splash2, &s.splash3,
+                                                                          &s.splash4};
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string name = "splash" + std::to_string(i);
         engine::SceneObject& page = ui::panel(canvas, name, false, {0, 0, 0, 1});
-        ui::picture(page, "picture", name, {0, 0}, {1280, 720}, kTints[i]);
+        auto& picture = ui::stretched(page, "picture").add<engine::Image>();
+        picture.picture        = name;
+        picture.raycast_target = false;
+        engine::SceneObject& safe = ui::safe_area(page);
+        ui::picture(safe, "title band", "", {0, 260}, {1280, 120}, {0, 0, 0, 0.45f}).raycast_target = false;
+        ui::text(safe, "title", "STREETLINE", {0, 260}, {900, 100}, 72);
+        ui::picture(safe, "caption band", "", {0, -270}, {1280, 80}, {0, 0, 0, 0.45f}).raycast_target = false;
+        ui::text(safe, "caption", kCaptions[i], {0, -270}, {1000, 70}, 40);
         *pictures[i] = page;
     }
 

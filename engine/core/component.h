@@ -77,7 +77,11 @@ private:
     unsigned char      absent_hooks_  = 0;
     int                slots_[3]      = {-1, -1, -1};
     bool               joining_       = false;
-    std::vector<Routine::Handle> routines_;   // its routines that have not ended, in start order
+    struct OwnRoutine {
+        Routine::Handle handle;
+        std::string     name;
+    };
+    std::vector<OwnRoutine> routines_;   // its routines that have not ended, in start order
 };
 
 }  // namespace engine

@@ -81,6 +81,7 @@ void Engine::report_exception(const Component& component, std::string_view hook,
 void Engine::run_frame(double real_dt) {
     time_.begin_frame(config_.headless || real_dt <= 0 ? config_.frame_time : real_dt);
     wall_clock_.pass(time_.real_delta_time());
+    log_.pass_time(time_.real_time());
 
     // 1. main-thread queue, requested scene load
     main_queue_.drain([this](const std::function<void()>& work) { guarded("main-thread work", work); });
@@ -322,38 +323,51 @@ bool Engine::start_routine(Component& owner, Routine routine, std::string name) 
     s.current               = h;
     s.clock                 = &time_;
     s.owner                 = &owner;
-    s.name                  = std::move(name);
-    s.slot                  = routines_.size();
+    s.slot                  = unsigned(routines_.size());
     routines_.push_back(h);
-    owner.routines_.push_back(h);
+    owner.routines_.push_back({h, std::move(name)});
     step_routine(h);
     return true;
 }
 
-// Runs a routine up to its next wait. A routine that finished, threw or was cancelled during the
-// step ends here; its error, if any, goes to the log under its owner's name.
-void Engine::step_routine(Routine::Handle h) {
+// Runs a routine up to its next wait and notes the frame it waits from. A routine that finished,
+// threw or was cancelled during the step ends here.
+[[gnu::always_inline]] inline void Engine::step_routine(Routine::Handle h) {
     RoutineState& s = h.promise().own_state;
     s.running       = true;
     s.current.resume();
-    s.running = false;
-    if (!h.done() && !s.cancelled) return;
+    s.running         = false;
+    s.suspended_frame = time_.frame_count();
+    if (!h.done() && !s.cancelled) [[likely]] return;
+    finish_routine(h);
+}
+
+// Ends a routine after its last step; its error, if any, goes to the log under its owner's name.
+void Engine::finish_routine(Routine::Handle h) {
+    const RoutineState& s = h.promise().own_state;
     if (h.done() && h.promise().error) {
+        const std::string where = s.owner->describe() + " routine " + routine_name(*s.owner, h);
         try {
             std::rethrow_exception(h.promise().error);
         } catch (const std::exception& ex) {
-            report_exception(s.owner->describe() + " routine " + s.name, ex.what());
+            report_exception(where, ex.what());
         } catch (...) {
-            report_exception(s.owner->describe() + " routine " + s.name, "unknown exception");
+            report_exception(where, "unknown exception");
         }
     }
     end_routine(h);
 }
 
+std::string Engine::routine_name(const Component& owner, Routine::Handle h) {
+    for (const auto& own : owner.routines_)
+        if (own.handle == h) return own.name;
+    return {};
+}
+
 // Takes a routine (not in a step) off its owner and the engine's list and destroys it.
 void Engine::end_routine(Routine::Handle h) {
     RoutineState& s = h.promise().own_state;
-    std::erase(s.owner->routines_, h);
+    std::erase_if(s.owner->routines_, [h](const Component::OwnRoutine& own) { return own.handle == h; });
     routines_[s.slot] = {};
     routines_dirty_   = true;
     h.destroy();
@@ -364,7 +378,13 @@ void Engine::resume_routines() {
     const unsigned long long frame = time_.frame_count();
     const double             now   = time_.time() + Time::kWaitTolerance;
     const double             real  = time_.real_time() + Time::kWaitTolerance;
+    constexpr std::size_t    kAhead = 8;  // frames are scattered on the heap: fetch them ahead of use
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (void* ahead = routines_[i + kAhead].address()) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(static_cast<char*>(ahead) + 64);
+            }
         const Routine::Handle h = routines_[i];
         if (!h) continue;
         const RoutineState& s = h.promise().own_state;
@@ -384,7 +404,7 @@ void Engine::resume_routines() {
         std::size_t kept = 0;
         for (Routine::Handle h : routines_) {
             if (!h) continue;
-            h.promise().own_state.slot = kept;
+            h.promise().own_state.slot = unsigned(kept);
             routines_[kept++]          = h;
         }
         routines_.resize(kept);
@@ -397,7 +417,7 @@ void Engine::resume_routines() {
 void Engine::end_routines_of(Component& c) {
     auto& own = c.routines_;
     for (std::size_t i = 0; i < own.size();) {
-        const Routine::Handle h = own[i];
+        const Routine::Handle h = own[i].handle;
         RoutineState&         s = h.promise().own_state;
         if (s.running) {
             s.cancelled = true;
@@ -411,10 +431,10 @@ void Engine::end_routines_of(Component& c) {
 void Engine::stop_routine(Component& owner, std::string_view name) {
     auto& own = owner.routines_;
     for (std::size_t i = 0; i < own.size();) {
-        const Routine::Handle h = own[i];
+        const Routine::Handle h = own[i].handle;
         RoutineState&         s = h.promise().own_state;
-        if (s.name != name || s.running) {
-            if (s.name == name) s.cancelled = true;
+        if (own[i].name != name || s.running) {
+            if (own[i].name == name) s.cancelled = true;
             ++i;
         } else {
             end_routine(h);

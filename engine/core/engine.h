@@ -248,7 +248,9 @@ private:
     void run_physics();
     void resume_routines();
     void step_routine(Routine::Handle h);
+    void finish_routine(Routine::Handle h);
     void end_routine(Routine::Handle h);
+    static std::string routine_name(const Component& owner, Routine::Handle h);
     void fire_timers();
     void apply_destroys();
     void teardown(SceneObject& object);

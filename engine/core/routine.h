@@ -14,7 +14,6 @@
 #include <coroutine>
 #include <cstddef>
 #include <exception>
-#include <string>
 #include <utility>
 
 #include "engine/core/time.h"
@@ -38,28 +37,28 @@ class Component;
 [[gnu::noinline]] inline void resume_nested(std::coroutine_handle<> handle) { handle.resume(); }
 #endif
 
-enum class WakeKind { now, scaled_time, real_time, next_frame };
+enum class WakeKind : unsigned char { now, scaled_time, real_time, next_frame };
 
 // A started routine's wake condition and bookkeeping. It lives in the outermost routine's own
-// frame (no allocation of its own) and is shared with the routines it awaits.
+// frame (no allocation of its own) and is shared with the routines it awaits. It is kept small,
+// with what each frame reads first, so that a resume touches as little of the frame as it can.
 struct RoutineState {
-    WakeKind                wake            = WakeKind::now;
-    double                  wake_at         = 0;
+    WakeKind                wake      = WakeKind::now;
+    bool                    running   = false;  // inside a step
+    bool                    cancelled = false;  // ended during its own step: ends when the step does
+    unsigned                slot      = 0;      // index in the engine's list of routines
     unsigned long long      suspended_frame = 0;
+    double                  wake_at         = 0;
     std::coroutine_handle<> current;            // innermost routine to resume
     const Time*             clock = nullptr;    // the owning engine's clock, read when a wait starts
     Component*              owner = nullptr;
-    std::string             name;
-    std::size_t             slot      = 0;      // index in the engine's list of routines
-    bool                    running   = false;  // inside a step
-    bool                    cancelled = false;  // ended during its own step: ends when the step does
 };
 
 class Routine {
 public:
     struct promise_type {
-        RoutineState*           state = nullptr;  // own_state when started, the outer one when awaited
         RoutineState            own_state;
+        RoutineState*           state = nullptr;  // own_state when started, the outer one when awaited
         std::coroutine_handle<> parent;
         std::exception_ptr      error;
 
@@ -165,14 +164,15 @@ struct Wait {
     WakeKind kind;
     double   amount;
     bool     await_ready() const noexcept { return false; }
+    // The engine notes the frame of the suspension when the step returns; only timed waits read
+    // the clock here.
     void     await_suspend(Routine::Handle h) const noexcept {
         RoutineState* s = h.promise().state;
-        if (!s || !s->clock) return;
-        s->current         = h;
-        s->wake            = kind;
-        s->suspended_frame = s->clock->frame_count();
-        if (kind == WakeKind::scaled_time) s->wake_at = s->clock->time() + amount;
-        else if (kind == WakeKind::real_time) s->wake_at = s->clock->real_time() + amount;
+        if (!s) return;
+        s->current = h;
+        s->wake    = kind;
+        if (kind == WakeKind::scaled_time && s->clock) s->wake_at = s->clock->time() + amount;
+        else if (kind == WakeKind::real_time && s->clock) s->wake_at = s->clock->real_time() + amount;
     }
     void await_resume() const noexcept {}
 };

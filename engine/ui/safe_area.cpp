@@ -1,6 +1,7 @@
 #include "engine/ui/safe_area.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -41,8 +42,27 @@ RectPlacement SafeArea::fitted(const RectPlacement& parent) const {
     const Vec2  needed = design_size * parent_scale;
     const float fit    = std::min({1.0f, free.size.x / needed.x, free.size.y / needed.y});
     const Vec2  scale  = parent_scale * fit;
-    const Vec2  shown  = design_size * scale;
-    return {design_size, free.min + (free.size - shown) * 0.5f, scale};
+    Vec2        size   = design_size;
+    if (stretch_width) size.x = std::max(design_size.x, free.size.x / std::max(scale.x, 1e-6f));
+    const Vec2  shown  = size * scale;
+    return {size, free.min + (free.size - shown) * 0.5f, scale};
+}
+
+void anchor_to_sides(SceneObject& area, float design_width, float centre_band) {
+    for (auto& child : area.children()) {
+        UiRect* r = child->get<UiRect>();
+        if (!r) continue;
+        if (r->anchor_min == Vec2(0, 0) && r->anchor_max == Vec2(1, 1)) {
+            anchor_to_sides(*child, design_width, centre_band);
+            continue;
+        }
+        if (r->anchor_min != Vec2(0.5f, 0.5f) || r->anchor_max != Vec2(0.5f, 0.5f)) continue;
+        const float x = r->anchored_position.x;
+        if (std::abs(x) <= centre_band) continue;
+        const float side = x > 0 ? 1.0f : 0.0f;
+        r->anchor_min.x = r->anchor_max.x = side;
+        r->anchored_position.x = x + (side > 0 ? -0.5f : 0.5f) * design_width;
+    }
 }
 
 }  // namespace engine

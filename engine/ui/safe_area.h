@@ -7,6 +7,8 @@
 //   right_of_centre   30 % of the width), for screens that show a medium rectangle in the middle.
 // With a design size the contents are laid out at that size and scaled down, never up, to fit
 // the region, centred in it: a screen drawn for 1280 x 720 keeps its proportions on any window.
+// With stretch_width the rect also takes the region's whole width at that scale, so contents
+// anchored to its sides (anchor_to_sides) reach the edges of a wide window.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/ui_rect.h"
@@ -20,6 +22,7 @@ public:
     SafeRegion region = SafeRegion::between_banners;  // the part of the parent it may use
     Vec2       design_size{0, 0};                     // contents' own size; 0 uses the region's
     float      margin = 8;                            // canvas units kept from each reservation
+    bool       stretch_width = false;                 // widen the rect to the region at its scale
 
     static constexpr float kSideShare = 0.3f;  // a side region's width share without a centre one
 
@@ -28,5 +31,11 @@ public:
     // The free box of the region in canvas units, before any design-size fit.
     UiBox region_box(const RectPlacement& parent) const;
 };
+
+// Re-anchors the centre-anchored children of `area` that stand more than `centre_band` units
+// left or right of its centre to that side, keeping their place at the design width; children
+// stretched over the area are looked into the same way. A HUD drawn for 16:9 then keeps its
+// controls at the window's sides on wider shapes.
+void anchor_to_sides(SceneObject& area, float design_width, float centre_band);
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // formats share one path; their differences are the data in full_screen_formats.h.
 #include "game/ads/admob_manager.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/log.h"
 #include "game/ads/full_screen_formats.h"
@@ -43,12 +45,18 @@ std::string status_text(const char* pattern, int index, const kits::ads_sdk::AdE
     return text;
 }
 
-// The show call of each ad type; the rewarded formats pass the reward through.
+// The show call of each ad type; the rewarded formats pass the reward through, paying the player
+// once per show however often the SDK reports the reward (it may call on its own thread, hence
+// the atomic flag).
 void show_ad(kits::ads_sdk::InterstitialAd& ad, const AdmobManager::AdCallback&) { ad.show(); }
 
 template <class Ad>
 void show_ad(Ad& ad, const AdmobManager::AdCallback& reward) {
-    ad.show([reward](const kits::ads_sdk::Reward&) { run(reward); });
+    auto paid = std::make_shared<std::atomic<bool>>(false);
+    ad.show([reward, paid](const kits::ads_sdk::Reward&) {
+        if (paid->exchange(true)) return engine::log_warning("Ad SDK reported a second reward for one show; ignored");
+        run(reward);
+    });
 }
 
 }  // namespace

@@ -42,6 +42,13 @@ bool primary_released() {
     return engine::input().pointer_released(0) || touch_ended;
 }
 
+// The primary pointer is down now: mouse button 0 held, or a first touch not yet lifted.
+bool primary_held() {
+    const engine::Touch* touch = first_touch();
+    const bool touch_down = touch && touch->phase != engine::TouchPhase::ended && touch->phase != engine::TouchPhase::cancelled;
+    return engine::input().pointer_held(0) || touch_down;
+}
+
 // The pointer-movement axes of this frame; a moving first touch counts as pointer movement.
 engine::Vec2 pointer_axes() {
     engine::Vec2 axes{engine::input().axis("Mouse X"), engine::input().axis("Mouse Y")};
@@ -74,9 +81,12 @@ void GarageCameraOrbit::read_pointer() {
     } else if (primary_released()) {
         isDragging = false;
         auto_turn();
-    } else if (isDragging) {
+    } else if (isDragging && primary_held()) {
         drag();
     } else {
+        // A release that never reached the game (let go outside the window) ends the drag too:
+        // a pointer that merely moves never turns the camera.
+        isDragging = false;
         auto_turn();
     }
 }

@@ -63,9 +63,11 @@ void FullScreenAd::load_ad(AdFormat format, std::string unit, const AdRequest& r
         } else {
             auto ad = make(Key{}, *net, unit, net->next_response_id());
             net->record("loaded", format, unit, {{"response_id", ad->response_id_}});
-            net->raise([completion, ad] {
-                if (completion) completion(ad, nullptr);
-            });
+            const int answers = net->settings().repeat_load_answers ? 2 : 1;
+            for (int i = 0; i < answers; ++i)
+                net->raise([completion, ad] {
+                    if (completion) completion(ad, nullptr);
+                });
         }
     });
 }
@@ -113,6 +115,7 @@ void FullScreenAd::open() {
     auto self = shared_from_this();
     const auto settings = net->settings();
     net->record("opened", format_, unit_);
+    if (settings.close_before_open) net->raise([self] { self->on_closed.invoke(); });  // an SDK out of order
     net->raise([self] { self->on_opened.invoke(); });
     net->raise([self] { self->on_impression.invoke(); });
     std::optional<AdValue> value;
@@ -143,9 +146,11 @@ void FullScreenAd::finish(bool earned) {
     if (earned && rewarded) {
         const Reward reward = net->settings().reward;
         net->record("reward", format_, unit_, {{"type", reward.type}, {"amount", reward.amount}});
-        net->raise([on_reward, reward] {
-            if (on_reward) on_reward(reward);
-        });
+        const int grants = net->settings().repeat_rewards ? 2 : 1;
+        for (int i = 0; i < grants; ++i)
+            net->raise([on_reward, reward] {
+                if (on_reward) on_reward(reward);
+            });
     }
     net->record("closed", format_, unit_);
     net->release_screen(this);

@@ -51,6 +51,9 @@ struct NetworkSettings {
     bool          null_results        = false;  // full-screen loads answer with neither ad nor error
     bool          fail_init           = false;  // initialisation completes without a status
     bool          fail_shows          = false;  // full-screen ads fail to open
+    bool          repeat_load_answers = false;  // full-screen loads call their completion twice
+    bool          repeat_rewards      = false;  // a rewarded show grants its reward twice
+    bool          close_before_open   = false;  // a full-screen ad reports closed before opened
     bool          fail_consent_update = false;  // the consent-information update answers with an error
     bool          fail_consent_form   = false;  // the consent form fails to load
     ConsentRegion consent_region      = ConsentRegion::Regulated;

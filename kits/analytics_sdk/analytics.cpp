@@ -155,12 +155,18 @@ void Analytics::append_to_file(const nlohmann::json& line) {
     if (path.empty()) return;
     std::ofstream out;
     std::string   error;
-    if (!engine::open_for_writing(out, path, std::ios::app, error)) {
-        engine::log_error("Analytics: cannot append to the event file: " + error);
-        return;
+    if (engine::open_for_writing(out, path, std::ios::app, error)) {
+        out << json_line(line) << '\n';
+        out.flush();
+        if (!out) error = path.string() + ": the write failed";
     }
-    out << json_line(line) << '\n';
-    if (!out) engine::log_error("Analytics: cannot append to the event file " + path.string());
+    // Told once until a line goes through again, so a read-only folder does not flood the log.
+    if (error.empty()) {
+        file_failure_told_ = false;
+    } else if (!file_failure_told_) {
+        file_failure_told_ = true;
+        engine::log_error("Analytics: cannot append to the event file (" + error + "); events are kept in memory only");
+    }
 }
 
 std::filesystem::path Analytics::event_file() const {

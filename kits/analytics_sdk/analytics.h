@@ -106,6 +106,7 @@ private:
     std::size_t                        dropped_ = 0;  // events kept before history_.front()
     std::size_t                        taken_   = 0;  // number of the first event not yet taken
     std::map<std::string, std::size_t> counts_;
+    bool                               file_failure_told_ = false;
     engine::Worker                     checks_;
 };
 

@@ -49,7 +49,7 @@ void EnemyBrain::attack(const engine::Vec3& to_target, double dt) {
     if (state_ != State::attacking) next_strike_ = std::max(next_strike_, now);
     state_ = State::attacking;
     Health* victim = target_health();
-    if (!victim || victim->dead || now + engine::Time::kWaitTolerance < next_strike_) return;
+    if (!victim || victim->dead || !engine::Time::reached(now, next_strike_)) return;
     victim->take_damage(attack_damage);
     ++strikes_;
     next_strike_ = now + attack_interval;

@@ -19,7 +19,7 @@ public:
     float                            sight_range     = 40;
     float                            attack_range    = 2.5f;
     float                            attack_damage   = 10;
-    float                            attack_interval = 1;    // seconds between strikes
+    double                           attack_interval = 1;    // seconds between strikes
     float                            move_speed      = 3;
     float                            turn_speed      = 360;  // degrees per second
 

@@ -38,7 +38,7 @@ engine::Vec3 Weapon::aim_direction() const {
     return best;
 }
 
-bool Weapon::ready() const { return engine::scaled_time() - last_shot_ >= fire_interval - engine::Time::kWaitTolerance; }
+bool Weapon::ready() const { return engine::Time::reached(engine::scaled_time() - last_shot_, fire_interval); }
 
 // The carrier's own colliders: on the weapon's object, on its parents, or on anything below them
 // that belongs to the same body.

@@ -25,7 +25,7 @@ class Weapon : public engine::Component {
 public:
     float             damage        = 25;                  // per hit
     float             range         = 60;                  // units
-    float             fire_interval = 0.2f;                // seconds of game time between shots
+    double            fire_interval = 0.2;                 // seconds of game time between shots
     engine::LayerMask hit_mask      = engine::LayerMask::default_raycast();
     bool              use_input     = false;
     std::string       fire_key      = "left ctrl";

@@ -101,7 +101,7 @@ bool FlightController::is_own(const engine::SceneObject& other) const {
 
 bool FlightController::fire_guns() {
     const double now = engine::scaled_time();
-    if (!flying() || now - last_gun_shot_ < gun_interval - engine::Time::kWaitTolerance) return false;
+    if (!flying() || !engine::Time::reached(now - last_gun_shot_, gun_interval)) return false;
     last_gun_shot_                = now;
     ++gun_shots_;
     const engine::Transform& from = muzzle_object().transform;

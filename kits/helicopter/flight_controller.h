@@ -39,7 +39,7 @@ public:
 
     float             gun_damage        = 20;
     float             gun_range         = 150;
-    float             gun_interval      = 0.1f;
+    double            gun_interval      = 0.1;
     engine::LayerMask hit_mask          = engine::LayerMask::default_raycast();
     int               missiles          = 8;
     int               max_missiles      = 8;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 namespace kits::minimap {
 
@@ -15,6 +17,23 @@ float distance_to_segment(const engine::Vec2& p, const engine::Vec2& a, const en
 }
 
 float cross(const engine::Vec2& a, const engine::Vec2& b) { return a.x * b.y - a.y * b.x; }
+
+// The x range (min, max) of the segment's points within `reach` of the row's centre height, or
+// none: a pixel within `reach` of the segment has its nearest segment point in that range. The
+// band is widened a little so that rounding never drops a pixel on the edge.
+std::optional<engine::Vec2> row_span(const engine::Vec2& a, const engine::Vec2& b, float row_y, float reach) {
+    const float band = reach + 0.01f;
+    const float dy   = b.y - a.y;
+    if (std::abs(dy) < 1e-6f) {
+        if (std::abs(a.y - row_y) > band) return std::nullopt;
+        return engine::Vec2(std::min(a.x, b.x), std::max(a.x, b.x));
+    }
+    const float t1 = (row_y - band - a.y) / dy, t2 = (row_y + band - a.y) / dy;
+    const float lo = std::max(0.0f, std::min(t1, t2)), hi = std::min(1.0f, std::max(t1, t2));
+    if (lo > hi) return std::nullopt;
+    const float xa = a.x + (b.x - a.x) * lo, xb = a.x + (b.x - a.x) * hi;
+    return engine::Vec2(std::min(xa, xb), std::max(xa, xb));
+}
 
 }  // namespace
 
@@ -42,12 +61,15 @@ void MinimapPicture::blend(int x, int y, const engine::Rgba8& c) {
     px[3] = std::uint8_t(std::max<int>(px[3], a));
 }
 
+// One pixel's four bytes, then the rest by doubling copies: a clear costs a few block copies.
 void MinimapPicture::fill(const engine::Vec4& colour) {
     const engine::Rgba8 c = engine::to_rgba8(colour);
-    texture_.pixels.resize(std::size_t(texture_.width) * std::size_t(texture_.height) * 4);
-    for (std::size_t i = 0; i < texture_.pixels.size(); i += 4) {
-        texture_.pixels[i] = c.r, texture_.pixels[i + 1] = c.g, texture_.pixels[i + 2] = c.b, texture_.pixels[i + 3] = c.a;
-    }
+    auto&               px = texture_.pixels;
+    px.resize(std::size_t(texture_.width) * std::size_t(texture_.height) * 4);
+    if (px.empty()) return;
+    px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+    for (std::size_t done = 4; done < px.size(); done *= 2)
+        std::copy_n(px.begin(), std::min(done, px.size() - done), px.begin() + std::ptrdiff_t(done));
 }
 
 void MinimapPicture::line(const engine::Vec2& from, const engine::Vec2& to, float width_px, const engine::Vec4& colour) {
@@ -59,9 +81,15 @@ void MinimapPicture::line(const engine::Vec2& from, const engine::Vec2& to, floa
     const int x1 = std::min(texture_.width - 1, int(std::ceil(std::max(a.x, b.x) + half)));
     const int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - half)));
     const int y1 = std::min(texture_.height - 1, int(std::ceil(std::max(a.y, b.y) + half)));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y) {
+        // Only the stretch of the row near the segment is tested, pixel by pixel as before.
+        const auto span = row_span(a, b, float(y) + 0.5f, half);
+        if (!span) continue;
+        const int sx0 = std::max(x0, int(std::floor(span->x - half)) - 1);
+        const int sx1 = std::min(x1, int(std::ceil(span->y + half)) + 1);
+        for (int x = sx0; x <= sx1; ++x)
             if (distance_to_segment({float(x) + 0.5f, float(y) + 0.5f}, a, b) <= half) blend(x, y, c);
+    }
 }
 
 void MinimapPicture::dot(const engine::Vec2& at, float radius_px, const engine::Vec4& colour) { line(at, at, radius_px * 2, colour); }
@@ -90,12 +118,20 @@ void MinimapPicture::arrow(const engine::Vec2& at, const engine::Vec2& towards, 
         }
 }
 
+// The border strips only: each pixel within `width_px` of an edge is blended once.
 void MinimapPicture::frame(float width_px, const engine::Vec4& colour) {
     const engine::Rgba8 c = engine::to_rgba8(colour);
     const int           w = int(width_px);
-    for (int y = 0; y < texture_.height; ++y)
-        for (int x = 0; x < texture_.width; ++x)
-            if (x < w || y < w || x >= texture_.width - w || y >= texture_.height - w) blend(x, y, c);
+    for (int y = 0; y < texture_.height; ++y) {
+        const bool whole_row = y < w || y >= texture_.height - w;
+        if (whole_row) {
+            for (int x = 0; x < texture_.width; ++x) blend(x, y, c);
+            continue;
+        }
+        const int left = std::min(w, texture_.width);
+        for (int x = 0; x < left; ++x) blend(x, y, c);
+        for (int x = std::max(left, texture_.width - w); x < texture_.width; ++x) blend(x, y, c);
+    }
 }
 
 }  // namespace kits::minimap

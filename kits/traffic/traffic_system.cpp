@@ -58,6 +58,7 @@ int TrafficSystem::spawn() {
 }
 
 TrafficCar& TrafficSystem::make_car(TrafficLane& lane, int number, const engine::Vec3& at, const engine::Vec3& toward) {
+    ++cars_made_;
     engine::Vec3 heading = toward - at;
     heading.y            = 0;
     const engine::Quat facing =
@@ -67,7 +68,8 @@ TrafficCar& TrafficSystem::make_car(TrafficLane& lane, int number, const engine:
     engine::Ref<TrafficLane>         on(lane);
     engine::SceneObject& car = engine().instantiate(
         [&](engine::SceneObject& o) {
-            o.name = "TrafficCar " + std::to_string(number);
+            // The template's number is shared by several cars; the serial keeps each name unique.
+            o.name = "TrafficCar " + std::to_string(number) + "." + std::to_string(cars_made_);
             if (build) build(o);
             o.tag = tag_for_car_number(number);
             if (!o.get<engine::RigidBody>()) o.add<engine::RigidBody>();

@@ -35,6 +35,7 @@ private:
 
     std::vector<engine::Ref<TrafficCar>> cars_;
     int                                  next_number_ = 0;
+    int                                  cars_made_   = 0;  // names the cars: one name each
 };
 
 }  // namespace kits::traffic

@@ -27,7 +27,8 @@ engine::SceneObject& add_path(engine::SceneObject& root, bool looped) {
 }
 
 void add_waypoint(engine::SceneObject& path, const engine::Vec3& at) {
-    engine::SceneObject& point = path.add_child("Waypoint " + std::to_string(path.child_count()));
+    // Named after its path too: waypoint names stay unique in the scene.
+    engine::SceneObject& point = path.add_child(path.name + " waypoint " + std::to_string(path.child_count()));
     point.transform.set_position(at);
 }
 

@@ -33,7 +33,7 @@ engine::SceneObject& add_sign(engine::SceneObject& parent, int number, const Bui
     group.transform.set_position({b.center.x, std::max(base, 1.0f), b.center.z - b.size.z * 0.5f - 0.15f});
     const int children = number % 2 == 0 ? 4 : 3;
     for (int i = 0; i < children; ++i)
-        add_shape(group, "Neon " + std::to_string(i), engine::PrimitiveShape::cube, neon_material(number + i),
+        add_shape(group, "Neon " + std::to_string(number) + "." + std::to_string(i), engine::PrimitiveShape::cube, neon_material(number + i),
                   {0, kSignStep * float(i), 0}, {kSignWidth - 0.6f * float(i), 0.8f, 0.2f});
     return group;
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "kits/character/health.h"
 #include "kits/character/path_walker.h"
+#include "scenes/city/limb_swing.h"
 #include "scenes/city/city_materials.h"
 #include "scenes/city/shape_parts.h"
 
@@ -47,10 +48,14 @@ void add_figure(engine::SceneObject& person, int look, const Look& l) {
     // The capsule primitive is 2 high and 1 wide.
     add_shape(person, "Body", PrimitiveShape::capsule, shirt, {0, legs + torso * 0.5f, 0}, {0.5f, torso * 0.5f, 0.32f});
     add_shape(person, "Head", PrimitiveShape::sphere, skin, {0, legs + torso + head * 0.5f, 0}, engine::Vec3(head));
-    add_shape(person, "Arm L", PrimitiveShape::cube, shirt, {-0.3f, legs + torso * 0.45f, 0}, {0.12f, torso * 0.9f, 0.14f});
-    add_shape(person, "Arm R", PrimitiveShape::cube, shirt, {0.3f, legs + torso * 0.45f, 0}, {0.12f, torso * 0.9f, 0.14f});
-    add_shape(person, "Leg L", PrimitiveShape::cube, pants, {-0.11f, legs * 0.5f, 0}, {0.16f, legs, 0.18f});
-    add_shape(person, "Leg R", PrimitiveShape::cube, pants, {0.11f, legs * 0.5f, 0}, {0.16f, legs, 0.18f});
+    // The arms and legs swing while the figure walks (a cube part is 1 long: its top is half its length up).
+    auto& walk = person.add<LimbSwing>();
+    walk.add_limb(add_shape(person, "Arm L", PrimitiveShape::cube, shirt, {-0.3f, legs + torso * 0.45f, 0}, {0.12f, torso * 0.9f, 0.14f}),
+                  torso * 0.45f, 1);
+    walk.add_limb(add_shape(person, "Arm R", PrimitiveShape::cube, shirt, {0.3f, legs + torso * 0.45f, 0}, {0.12f, torso * 0.9f, 0.14f}),
+                  torso * 0.45f, -1);
+    walk.add_limb(add_shape(person, "Leg L", PrimitiveShape::cube, pants, {-0.11f, legs * 0.5f, 0}, {0.16f, legs, 0.18f}), legs * 0.5f, -1);
+    walk.add_limb(add_shape(person, "Leg R", PrimitiveShape::cube, pants, {0.11f, legs * 0.5f, 0}, {0.16f, legs, 0.18f}), legs * 0.5f, 1);
 }
 
 void add_physics(engine::SceneObject& person, const Look& l) {

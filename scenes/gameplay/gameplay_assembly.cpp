@@ -87,6 +87,7 @@ SceneObject& zone(Assembly& a, const std::string& tag, const engine::Vec3& at, c
     const int   seen = ++a.zone_tags_used[tag];
     std::string name = seen == 1 ? tag : tag + " " + std::to_string(seen);
     SceneObject& z   = object(a, std::move(name), parent);
+    a.zones_made.push_back(&z);
     z.tag            = tag;
     z.layer          = layer >= 0 ? layer : a.layers.zones;
     z.transform.set_position(at);
@@ -95,6 +96,27 @@ SceneObject& zone(Assembly& a, const std::string& tag, const engine::Vec3& at, c
     box.center     = engine::Vec3(0, size.y * 0.5f, 0);
     box.is_trigger = true;
     return z;
+}
+
+namespace {
+
+void count_names(const SceneObject& o, std::map<std::string, int>& counts) {
+    ++counts[o.name];
+    for (const auto& child : o.children()) count_names(*child, counts);
+}
+
+}  // namespace
+
+void name_zones(Assembly& a) {
+    std::map<std::string, int> counts;
+    for (const auto& root : a.scene.roots()) count_names(*root, counts);
+    std::map<std::string, int> renamed;
+    for (SceneObject* z : a.zones_made) {
+        if (counts[z->name] <= 1) continue;  // the tag (or "tag 2"...) is this zone's alone
+        const int seen = ++renamed[z->tag];
+        --counts[z->name];
+        z->name = z->tag + " zone" + (seen == 1 ? "" : " " + std::to_string(seen));
+    }
 }
 
 engine::Ref<engine::AudioSource> audio(Assembly& a, std::string name, std::shared_ptr<engine::AudioClip> clip,

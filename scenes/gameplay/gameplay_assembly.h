@@ -73,6 +73,7 @@ struct Assembly {
     std::vector<RequiredField>   required;
     std::vector<WiredButton>     buttons;
     std::map<std::string, int>   zone_tags_used;
+    std::vector<SceneObject*>    zones_made;  // named after their tag until name_zones() runs
 
     Assembly(engine::Scene& s, const scenes::city::CityLayout& l) : scene(s), layout(l) {}
 
@@ -108,6 +109,10 @@ SceneObject& part(SceneObject& parent, std::string name, engine::PrimitiveShape 
 // The named shared material in a plain colour (made once per run).
 std::shared_ptr<engine::Material> paint(const std::string& name, const engine::Vec4& colour);
 
+// Zones keep their tag as their name only where no other object of the scene has it; the others
+// become "TAG zone" ("TAG zone 2", ...), so that every name a tester gives finds one object. Run
+// once the scene is built.
+void name_zones(Assembly& a);
 // A trigger box named after its tag, on the zone layer (or the one given).
 SceneObject& zone(Assembly& a, const std::string& tag, const engine::Vec3& at, const engine::Vec3& size,
                   SceneObject* parent = nullptr, int layer = -1);

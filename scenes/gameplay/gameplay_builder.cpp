@@ -64,6 +64,7 @@ GameplayChecks assemble_gameplay(engine::Scene& scene) {
     build_combat_hud(a);
     connect_takeover(a, *takeover.enter_car, *takeover.exit_car);
     build_action_keys(a);
+    name_zones(a);
     return {std::move(a.required), std::move(a.buttons)};
 }
 

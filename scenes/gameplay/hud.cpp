@@ -15,6 +15,7 @@
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/driving_controls.h"
 #include "kits/vehicle/vehicle_camera.h"
+#include "scenes/gameplay/hud_labels.h"
 
 namespace scenes::city_play {
 
@@ -107,6 +108,7 @@ SceneObject& vehicle_choice(Assembly& a, SceneObject& hud) {
 void pedal(Assembly& a, SceneObject& canvas, kits::vehicle::DrivingControls& controls, std::string name, const Vec2& at,
            void (kits::vehicle::DrivingControls::*press)(bool)) {
     SceneObject& b = panel(a, std::move(name), canvas, at, {120, 120}, {0.2f, 0.2f, 0.2f, 0.6f});
+    label(b, "label", hud_label(b.name), {0, 0}, {120, 120}, 22);
     auto& trigger = b.add<engine::EventTrigger>();
     const engine::Ref<kits::vehicle::DrivingControls> to(controls);
     trigger.add_entry(engine::PointerEventKind::down, [to, press] {
@@ -158,7 +160,9 @@ HudButtons build_hud(Assembly& a) {
     // Everything on the HUD keeps clear of the banners the city shows.
     SceneObject& hud = object(a, "safe area", &screen);
     hud.add<engine::UiRect>().fill_parent();
-    hud.add<engine::SafeArea>().design_size = {1280, 720};
+    auto& safe         = hud.add<engine::SafeArea>();
+    safe.design_size   = {1280, 720};
+    safe.stretch_width = true;  // controls at the sides stay at the window's sides
     a.hud = &hud;
 
     SceneObject& map = object(a, "minimap_render", &hud);
@@ -237,6 +241,7 @@ HudButtons build_hud(Assembly& a) {
     a.require("gameplay", "minimap_render", g.minimap_render);
     a.require_all("gameplay", "missions_panel", g.missions_panel, 5);
     a.require_all("gameplay", "mission_des_btn_minimap", g.mission_des_btn_minimap, 5);
+    engine::anchor_to_sides(hud, 1280, 300);
     return takeover;
 }
 

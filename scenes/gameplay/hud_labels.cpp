@@ -8,7 +8,7 @@ namespace scenes::city_play {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 36> kLabels{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kLabels{{
     {"pause", "Pause"},
     {"resume", "Resume"},
     {"Restart", "Restart"},
@@ -45,6 +45,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 36> kLabels{
     {"damage_repair", "Repair"},
     {"enterCarButton", "Enter car"},
     {"exitCarButton", "Exit car"},
+    {"gas", "Gas"},
+    {"brake", "Brake"},
+    {"left", "Left"},
+    {"right", "Right"},
 }};
 
 // "mission_des_btn_minimap[2]" gives "Mission des btn minimap 2": words, never the raw name.

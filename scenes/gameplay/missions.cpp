@@ -13,6 +13,7 @@
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/life/enemy_health_bar.h"
 #include "kits/character/enemy_brain.h"
+#include "scenes/city/limb_swing.h"
 #include "kits/character/health.h"
 #include "scenes/gameplay/car_parts.h"
 #include "scenes/gameplay/hud_combat.h"
@@ -62,11 +63,14 @@ void add_armed_figure(SceneObject& enemy) {
     part(enemy, "hips", S::cube, clothes, {0, 0.95f, 0}, {0.44f, 0.25f, 0.26f});
     part(enemy, "head", S::sphere, skin, {0, 1.82f, 0}, {0.3f, 0.32f, 0.3f});
     part(enemy, "scarf", S::cylinder, scarf, {0, 1.92f, 0}, {0.32f, 0.07f, 0.32f});
-    part(enemy, "arm L", S::capsule, jacket, {-0.34f, 1.35f, 0}, {0.13f, 0.3f, 0.13f});
+    // The free arm and the legs swing as the enemy walks (a capsule part is 2 long: its top is
+    // its scale up); the gun arm stays held out.
+    auto& walk = enemy.add<scenes::LimbSwing>();
+    walk.add_limb(part(enemy, "arm L", S::capsule, jacket, {-0.34f, 1.35f, 0}, {0.13f, 0.3f, 0.13f}), 0.3f, 1);
     part(enemy, "arm R", S::capsule, jacket, {0.3f, 1.42f, 0.25f}, {0.13f, 0.3f, 0.13f})
         .transform.set_local_rotation(engine::euler(80, 0, 0));
-    part(enemy, "leg L", S::capsule, clothes, {-0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f});
-    part(enemy, "leg R", S::capsule, clothes, {0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f});
+    walk.add_limb(part(enemy, "leg L", S::capsule, clothes, {-0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f}), 0.42f, -1);
+    walk.add_limb(part(enemy, "leg R", S::capsule, clothes, {0.12f, 0.45f, 0}, {0.16f, 0.42f, 0.16f}), 0.42f, 1);
     part(enemy, "gun", S::cube, steel, {0.3f, 1.45f, 0.62f}, {0.09f, 0.14f, 0.45f});
 }
 

@@ -16,6 +16,7 @@
 #include "kits/minimap/minimap_camera.h"
 #include "kits/traffic/traffic_car.h"
 #include "kits/vehicle/vehicle_camera.h"
+#include "scenes/city/limb_swing.h"
 #include "scenes/gameplay/car_parts.h"
 #include "scenes/gameplay/takeover_car_templates.h"
 
@@ -45,7 +46,19 @@ constexpr FigurePart kFigure[] = {
     {"cap", engine::PrimitiveShape::cylinder, 1, {0, 2.0f, 0}, {0.32f, 0.06f, 0.32f}},
 };
 
+// The parts that swing as the player walks, with the length from each one's centre up to its
+// hip or shoulder and the side of the step it takes; a shoe swings with its leg.
+struct SwingingPart {
+    const char* name;
+    float       half_length;
+    float       side;
+};
+constexpr SwingingPart kSwinging[] = {
+    {"arm L", 0.3f, 1}, {"leg L", 0.42f, -1}, {"leg R", 0.42f, 1}, {"shoe L", 0.82f, -1}, {"shoe R", 0.82f, 1},
+};
+
 void add_figure(SceneObject& body) {
+    auto& walk = body.add<scenes::LimbSwing>();
     for (const FigurePart& p : kFigure) {
         SceneObject& piece = body.add_child(p.name);
         piece.transform.set_local_position(p.at);
@@ -54,6 +67,8 @@ void add_figure(SceneObject& body) {
         auto& skinned = piece.add<engine::SkinnedRenderer>();
         skinned.mesh  = engine::Mesh::primitive(p.shape);
         skinned.materials = {character_skin_material(p.skin)};
+        for (const SwingingPart& swing : kSwinging)
+            if (std::string_view(p.name) == swing.name) walk.add_limb(piece, swing.half_length, swing.side);
     }
 }
 

@@ -65,7 +65,7 @@ void build_car(Assembly& a, int i, Set_Wheels::CarTyreData& tyres, Set_Spoiler::
     car.transform.set_position_and_rotation(a.place(place), a.heading(place));
 
     // Child 0: the marker over a car not yet driven; getting in switches it off for good.
-    part(car, "marker", engine::PrimitiveShape::sphere, paint("car_marker", {0.2f, 1, 0.3f, 1}), {0, 2.6f, 0}, {0.5f, 0.5f, 0.5f});
+    part(car, indexed("marker", std::size_t(i)), engine::PrimitiveShape::sphere, paint("car_marker", {0.2f, 1, 0.3f, 1}), {0, 2.6f, 0}, {0.5f, 0.5f, 0.5f});
     SceneObject& door = object(a, indexed("Car_Door", std::size_t(i)), &car);
     door.transform.set_local_position({-kCarWidth * 0.5f, 0.6f, 0.6f});
     part(door, "panel", engine::PrimitiveShape::cube, player_car_paint(i), {0, 0, -0.5f}, {0.06f, 0.6f, 1.0f});
@@ -158,7 +158,7 @@ void build_helicopters(Assembly& a) {
     // The boarding zone goes where the parked helicopter goes; its first child is the marker.
     SceneObject& heli_zone = zone(a, "helecopter", pad, {7, 3, 9}, &parked);
     heli_zone.transform.set_local_position({0, 0, 0});
-    part(heli_zone, "marker", engine::PrimitiveShape::sphere, paint("car_marker", {0.2f, 1, 0.3f, 1}), {0, 4.2f, 0},
+    part(heli_zone, "helecopter marker", engine::PrimitiveShape::sphere, paint("car_marker", {0.2f, 1, 0.3f, 1}), {0, 4.2f, 0},
          {0.6f, 0.6f, 0.6f});
 
     SceneObject& flyable = object(a, "helecopter");

@@ -210,6 +210,20 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "r:update"), 30);
 }
 
+// Physics code integrates with delta_time(): inside a physics step that is the fixed step, not
+// the frame's length (60 frames per second here, 50 steps).
+TEST_F(EngineTest, DeltaTimeInsideAPhysicsStepIsTheFixedStep) {
+    struct Integrator : Component {
+        std::vector<double> seen;
+        void on_physics_step() override { seen.push_back(delta_time()); }
+    };
+    auto& body = make().add<Integrator>();
+    run_seconds(0.5);
+    ASSERT_FALSE(body.seen.empty());
+    for (double dt : body.seen) EXPECT_DOUBLE_EQ(dt, Time::kFixedStep);
+    EXPECT_DOUBLE_EQ(engine().time().delta_time(), 1.0 / 60) << "outside the step the frame's length again";
+}
+
 TEST_F(EngineTest, RefsReadEmptyAfterSceneLoad) {
     engine().set_build_list({{0, "first", [](Scene& s) { s.create("a"); }}, {1, "second", [](Scene& s) { s.create("b"); }}});
     engine().load_scene("first");

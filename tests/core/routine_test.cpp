@@ -92,6 +92,19 @@ TEST_F(EngineTest, HalfTimeScaleDoublesTheFramesOfAScaledWait) {
     EXPECT_EQ(r.steps.size(), 2u);
 }
 
+// Once slow motion has put game time behind real time, a scaled wait still counts game time.
+TEST_F(EngineTest, ScaledWaitBegunAfterSlowMotionCountsGameTime) {
+    engine().time().set_time_scale(0.5);
+    run_frames(120);  // 2 s of real time, 1 s of game time
+    auto& r = make().add<Runner>();
+    r.start_routine(r.wait_scaled(0.5));
+    run_frames(59);
+    EXPECT_EQ(r.steps.size(), 1u);
+    run_frames(1);
+    ASSERT_EQ(r.steps.size(), 2u);
+    EXPECT_NEAR(r.resumed_at, 1.5, 1e-6);
+}
+
 TEST_F(EngineTest, NextFrameResumesOncePerFrame) {
     auto& r = make().add<Runner>();
     r.start_routine(r.frames(3));

@@ -1,4 +1,8 @@
 // Transforms, operations and platform services.
+#include <chrono>
+#include <limits>
+#include <utility>
+
 #include "tests/support/fixture.h"
 
 using testing_support::EngineTest;
@@ -138,6 +142,28 @@ TEST_F(EngineTest, QuitRunsHandlersOnce) {
     EXPECT_TRUE(engine().quit_requested());
 }
 
+// Moves far past the clock's range (about 1678 to 2262) hold at its ends instead of wrapping.
+TEST(WallClockRange, MovesSaturateAtTheClocksEnds) {
+    WallClock clock;
+    clock.set_frozen(WallClock::TimePoint(std::chrono::seconds(1'700'000'000)));
+    const long long start = clock.unix_seconds();
+    EXPECT_FALSE(clock.advance(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(clock.advance(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(clock.unix_seconds(), start) << "a refused move changes nothing";
+
+    constexpr long long kYear2262 = 9'223'372'036LL;  // the last second of a nanosecond count
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(clock.advance(1e300));
+    EXPECT_GE(clock.unix_seconds(), kYear2262 - 1);
+    EXPECT_LE(clock.unix_seconds(), kYear2262);
+
+    clock.set_frozen(WallClock::TimePoint(std::chrono::seconds(1'700'000'000)));
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(-1e300);
+        EXPECT_LT(clock.unix_seconds(), -1'000'000'000LL) << "held far back, never wrapped forward";
+        EXPECT_GE(clock.unix_seconds(), -kYear2262 - 1);
+    }
+}
+
 namespace {
 // Services that note when they end; each type is a distinct service.
 template <int N>
@@ -161,4 +187,23 @@ TEST(EngineServices, EndInTheReverseOrderOfTheirInstallation) {
         ended->clear();  // the temporaries above
     }
     EXPECT_EQ(*ended, (std::vector<int>{5, 2, 4, 1, 3}));
+}
+
+// Enough services that the table behind them grows and rehashes: the order still holds.
+TEST(EngineServices, ManyServicesStillEndInReverseOrder) {
+    auto ended = std::make_shared<std::vector<int>>();
+    std::vector<int> installed;
+    {
+        EngineConfig config;
+        config.echo_log = false;
+        Engine e(config);
+        [&]<int... N>(std::integer_sequence<int, N...>) {
+            // A scrambled installation order: 7 * N mod 40 visits every number below 40 once.
+            ((e.set_service(std::make_shared<Noting<(7 * N) % 40 + 10>>(Noting<(7 * N) % 40 + 10>{ended})),
+              installed.push_back((7 * N) % 40 + 10)),
+             ...);
+        }(std::make_integer_sequence<int, 40>{});
+        ended->clear();
+    }
+    EXPECT_EQ(*ended, std::vector<int>(installed.rbegin(), installed.rend()));
 }

@@ -200,6 +200,19 @@ TEST_F(FullScreenAds, ClosedBeforeTheRewardRunsNeitherCallback) {
     EXPECT_FALSE(m.isShowingRewarded);
 }
 
+TEST_F(FullScreenAds, ARewardTheSdkReportsTwicePaysOnce) {
+    network().change_settings([](NetworkSettings& s) { s.repeat_rewards = true; });
+    auto& m = preloaded(0, 1, 1);
+    int rewarded = 0, rewarded_interstitial = 0;
+    m.ShowRewardedAd(0, [&] { ++rewarded; }, {});
+    run_frames(3);
+    m.ShowRewardedInterstitalAd(0, [&] { ++rewarded_interstitial; }, {});
+    run_frames(3);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(rewarded_interstitial, 1);
+    EXPECT_TRUE(logged("second reward for one show", engine::LogLevel::warning));
+}
+
 TEST_F(FullScreenAds, RefusedWhileAnotherAdIsUp) {
     auto& m = preloaded(1, 1, 1);
     m.ShowInterstitialAd(0);

@@ -6,6 +6,7 @@
 #include "kits/character/ride_action.h"
 #include "engine/ui/slider.h"
 #include "kits/helicopter/flight_controller.h"
+#include "tests/support/case_name.h"
 
 namespace city_tests {
 namespace {
@@ -207,7 +208,8 @@ TEST_P(Guidance, BoardingSpeaksOnlyAtTwoAndThenStoresThree) {
 
 INSTANTIATE_TEST_SUITE_P(Values, Guidance,
                          ::testing::Values(GuidanceCase{1, false, 1}, GuidanceCase{2, true, 3}, GuidanceCase{3, false, 3},
-                                           GuidanceCase{4, false, 4}));
+                                           GuidanceCase{4, false, 4}),
+                         testing_support::CaseName{});
 
 TEST_F(Boarding, WelcomeThenBoardingThenDamageWalksTheGuidanceToFour) {
     prefs().set_int("GamePlayFirstTime", 1);

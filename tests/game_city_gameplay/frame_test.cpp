@@ -5,6 +5,7 @@
 #include "tests/game_city_gameplay/city_fixture.h"
 
 #include "game/city/life/population_manager.h"
+#include "tests/support/case_name.h"
 
 namespace city_tests {
 namespace {
@@ -32,7 +33,8 @@ TEST_P(HealthButton, ShowsBelowFifteenHundred) {
 
 INSTANTIATE_TEST_SUITE_P(Values, HealthButton,
                          ::testing::Values(HealthCase{100, true}, HealthCase{1499, true}, HealthCase{1499.9f, true},
-                                           HealthCase{1500, false}, HealthCase{4000, false}));
+                                           HealthCase{1500, false}, HealthCase{4000, false}),
+                         testing_support::CaseName{});
 
 TEST_F(Frame, FollowsTheOnFootBodyWhileItIsActive) {
     EXPECT_EQ(population_target(), city->Gangster);

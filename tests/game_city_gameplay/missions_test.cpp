@@ -5,6 +5,7 @@
 #include "game/services/firebase_analytics_handler.h"
 #include "kits/analytics_sdk/analytics_sdk.h"
 #include "tests/game_city_gameplay/city_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace city_tests {
 namespace {
@@ -40,7 +41,8 @@ TEST_P(EnemyMemory, MissionOneNeedsEveryEnemyOnlyWithEnoughMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Values, EnemyMemory,
                          ::testing::Values(MemoryCase{8192, 8, 8}, MemoryCase{7168, 8, 8}, MemoryCase{7167, 1, 1},
-                                           MemoryCase{4096, 1, 1}));
+                                           MemoryCase{4096, 1, 1}),
+                         testing_support::CaseName{});
 
 struct RowCase {
     int              levelno;
@@ -66,7 +68,8 @@ TEST_P(EnemyRows, LowMemoryKeepsTheListedEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EnemyRows,
-                         ::testing::Values(RowCase{1, {0}}, RowCase{2, {0, 3, 5, 7}}, RowCase{3, {0, 3}}, RowCase{4, {0, 3}}));
+                         ::testing::Values(RowCase{1, {0}}, RowCase{2, {0, 3, 5, 7}}, RowCase{3, {0, 3}}, RowCase{4, {0, 3}}),
+                         testing_support::CaseName{});
 
 TEST_F(Missions, RouteToAStartSuppressesOffersAndLeadsThere) {
     start();
@@ -264,7 +267,8 @@ TEST_P(Continue, StoresTheMissionAndReturnsToFreeRoam) {
 INSTANTIATE_TEST_SUITE_P(Values, Continue,
                          ::testing::Values(ContinueCase{0, true, true}, ContinueCase{1, true, true},
                                            ContinueCase{2, false, true}, ContinueCase{3, false, true},
-                                           ContinueCase{4, false, false}));
+                                           ContinueCase{4, false, false}),
+                         testing_support::CaseName{});
 
 TEST_F(Missions, AMissionRunAgainCanPassAgain) {
     start();

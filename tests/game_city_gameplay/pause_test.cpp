@@ -6,6 +6,7 @@
 
 #include "engine/media/audio_mixer.h"
 #include "kits/vehicle/driving_controls.h"
+#include "tests/support/case_name.h"
 
 namespace city_tests {
 namespace {
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredControls,
                                            ControlCase{0, kits::vehicle::kSteeringWheel},
                                            ControlCase{1, kits::vehicle::kTouchButtons},
                                            ControlCase{2, kits::vehicle::kJoystick},
-                                           ControlCase{-1, kits::vehicle::kJoystick}));
+                                           ControlCase{-1, kits::vehicle::kJoystick}),
+                         testing_support::CaseName{});
 
 TEST_F(Pause, ControlButtonsStoreWithoutFlushing) {
     city->Arrowcontrols();

@@ -6,6 +6,7 @@
 
 #include "game/frontend/set_spoiler.h"
 #include "game/frontend/set_wheels.h"
+#include "tests/support/case_name.h"
 
 namespace city_tests {
 namespace {
@@ -33,7 +34,8 @@ TEST_P(Memory, SwitchesTrafficAndPedestrians) {
 
 INSTANTIATE_TEST_SUITE_P(Values, Memory,
                          ::testing::Values(MemoryCase{4096, false}, MemoryCase{7167, false}, MemoryCase{7168, true},
-                                           MemoryCase{16384, true}));
+                                           MemoryCase{16384, true}),
+                         testing_support::CaseName{});
 
 TEST_F(Roster, PreparationShowsTheCarsAndTheMinimap) {
     for (const auto& car : city->cars) car->set_active(false);

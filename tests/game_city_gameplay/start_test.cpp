@@ -4,6 +4,7 @@
 
 #include "engine/media/audio_mixer.h"
 #include "kits/vehicle/driving_controls.h"
+#include "tests/support/case_name.h"
 
 namespace city_tests {
 namespace {
@@ -37,7 +38,8 @@ TEST_P(Welcome, PlaysOnlyAtOneAndThenMovesTheGuidanceOn) {
 
 INSTANTIATE_TEST_SUITE_P(Values, Welcome,
                          ::testing::Values(WelcomeCase{-99, false, 0}, WelcomeCase{0, false, 0}, WelcomeCase{1, true, 2},
-                                           WelcomeCase{2, false, 2}, WelcomeCase{3, false, 3}));
+                                           WelcomeCase{2, false, 2}, WelcomeCase{3, false, 3}),
+                         testing_support::CaseName{});
 
 struct CarCase {
     int  stored;    // "CurrentPlayer"; -99: absent
@@ -62,7 +64,8 @@ TEST_P(StoredCar, PicksTheCarAndItsStartPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredCar,
                          ::testing::Values(CarCase{-99, 0, false}, CarCase{2, 2, false}, CarCase{3, 3, false},
-                                           CarCase{4, 0, true}, CarCase{-1, 0, true}));
+                                           CarCase{4, 0, true}, CarCase{-1, 0, true}),
+                         testing_support::CaseName{});
 
 TEST_F(Start, SetsTheWorldGoingAndParksTheRoster) {
     ad_manager->_bannerShowing[2] = true;

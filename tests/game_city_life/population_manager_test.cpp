@@ -121,6 +121,31 @@ TEST_F(Population, WaypointCoolsDownThenWaitsForTheCrowdToMoveOff) {
     EXPECT_EQ(tracked(), 3);
 }
 
+// Passes come every 2 s of game time to the frame, and a waypoint's spawns every cool-down rounded
+// up to the next pass, at any frame rate: the sums of frame times must not drift past a deadline.
+TEST_F(Population, PassesAndSpawnGapsKeepTheirPeriodAtEveryFrameRate) {
+    for (int fps : {60, 30, 20, 10}) {
+        restart([fps](engine::EngineConfig& c) { c.frame_time = 1.0 / fps; });
+        build({ahead(6, 0)}, [](PopulationManager& m) { m.proximityRadius = 0; });
+        std::vector<unsigned long long> pass_frames;
+        std::vector<double>             spawn_times;
+        double                          next_pass = -1;
+        for (int frame = 0; frame < 20 * fps; ++frame) {
+            const int before = tracked();
+            run_frames(1);
+            if (manager->next_update_time() != next_pass) pass_frames.push_back(engine().time().frame_count());
+            next_pass = manager->next_update_time();
+            if (tracked() > before) spawn_times.push_back(engine().time().time());
+        }
+        ASSERT_GE(pass_frames.size(), 9u) << fps << " fps";
+        for (std::size_t i = 1; i < pass_frames.size(); ++i)
+            EXPECT_EQ(pass_frames[i] - pass_frames[i - 1], 2u * unsigned(fps)) << fps << " fps, pass " << i;
+        ASSERT_GE(spawn_times.size(), 3u) << fps << " fps";
+        for (std::size_t i = 1; i < spawn_times.size(); ++i)
+            EXPECT_NEAR(spawn_times[i] - spawn_times[i - 1], 6.0, 1e-6) << fps << " fps, spawn " << i;
+    }
+}
+
 TEST_F(Population, CleanupNeedsBothDistanceAndAngle) {
     const struct {
         Vec3 at;

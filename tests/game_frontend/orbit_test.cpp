@@ -114,6 +114,26 @@ TEST_F(OrbitTest, TheReleaseFrameTurnsByItselfInsteadOfDragging) {
     EXPECT_NEAR(orbit->yaw(), held_yaw + 40 * frame_time(), 1e-3);
 }
 
+// A click that goes down and up within one frame (a menu button pressed quickly) starts no drag
+// that outlives it: the pointer moving afterwards without a button held never turns the camera.
+TEST_F(OrbitTest, APointerThatMerelyMovesAfterAQuickClickDoesNotTurn) {
+    build();
+    run_frames(1);
+    input().press_pointer(0);
+    input().release_pointer(0);
+    run_frames(1);
+    const float yaw = orbit->yaw(), pitch = orbit->pitch();
+    move_by(200, 0);
+    move_by(0, -100);
+    EXPECT_FALSE(orbit->dragging());
+    EXPECT_FLOAT_EQ(orbit->yaw(), yaw);
+    EXPECT_FLOAT_EQ(orbit->pitch(), pitch);
+    input().press_pointer(0);  // held and dragged: it turns
+    run_frames(1);
+    move_by(10, 0);
+    EXPECT_NEAR(orbit->yaw(), yaw + 10 * kYawPerPixel, 1e-3);
+}
+
 TEST_F(OrbitTest, WithoutAutoTurnTheIdleCameraStays) {
     build();
     run_frames(3);

@@ -1,4 +1,5 @@
 // Banner views: load results, show/hide/destroy states, sizes in pixels, request extras.
+#include "engine/ui/ui_system.h"
 #include "tests/kits_ads_sdk/ads_fixture.h"
 
 using namespace kits::ads_sdk;
@@ -96,4 +97,36 @@ TEST_F(AdsTest, BannerRequestExtrasAreRecorded) {
     EXPECT_EQ(history[0]["format"], "banner");
     EXPECT_EQ(history[0]["extras"]["collapsible"], "bottom");
     EXPECT_EQ(history[0]["position"], 1);
+}
+
+// A banner holds its slot on the screen from show to hide: the user interface's reservations
+// follow it at its size and edge, and a press on a shown one opens its click-through (recorded
+// and logged) while nothing under it sees the press.
+TEST_F(AdsTest, ABannerHoldsItsSlotAndTakesThePressesOnIt) {
+    auto& ui   = engine::ui(engine());
+    auto  view = BannerView::create("banner-1", BannerSize::standard(), AdPosition::Bottom);
+    int   clicks = 0;
+    view->on_clicked.add([&] { ++clicks; });
+    view->load({});
+    ASSERT_EQ(ui.reservations().size(), 1u) << "a loading banner holds its slot so the layout does not jump";
+    const auto slot = ui.reservations().front();
+    EXPECT_EQ(slot.edge, engine::ReservedEdge::bottom);
+    EXPECT_EQ(slot.screen_box.min.y, 0);
+    EXPECT_NEAR(slot.screen_box.size.x / ui.screen_size().x, 320.0f / network().settings().screen_width_dp, 1e-3);
+    engine().run_real_seconds(1.0);
+    kinds();
+
+    const engine::Vec2 on_it = slot.screen_box.min + slot.screen_box.size * 0.5f;
+    ASSERT_TRUE(ui.reservation_at(on_it));
+    ui.reservation_at(on_it)->pressed();
+    engine().run_frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(kinds(), std::vector<std::string>{"click"});
+    EXPECT_TRUE(logged("Banner ad pressed"));
+
+    view->hide();
+    EXPECT_TRUE(ui.reservations().empty()) << "a hidden banner gives its slot back";
+    view->click();  // not on the screen: nothing opens
+    engine().run_frames(1);
+    EXPECT_EQ(clicks, 1);
 }

@@ -237,7 +237,9 @@ TEST_F(AnalyticsTest, AnEventFileThatIsALinkIsNotWrittenThrough) {
     const auto target = analytics().event_file().parent_path() / "elsewhere.jsonl";
     std::filesystem::create_symlink(target, analytics().event_file());
     analytics().log_event("kept in memory");
+    analytics().log_event("again");
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(analytics().history().size(), 1u);
+    EXPECT_EQ(analytics().history().size(), 2u);
     EXPECT_TRUE(logged("symbolic link", engine::LogLevel::error));
+    EXPECT_EQ(log().captured().size(), 1u) << "told once";
 }

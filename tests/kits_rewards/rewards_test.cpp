@@ -200,6 +200,8 @@ TEST_F(RewardsTest, TimedClaimWaitsForItsInterval) {
     pass(1);
     EXPECT_TRUE(timed.claim(0));
     EXPECT_EQ(claimed, (std::vector<int>{0, 0}));
+    pass(900);
+    EXPECT_DOUBLE_EQ(timed.remaining_seconds(0), 0) << "time left never goes below zero";
 
     for (int bad : {-1, 2}) {
         EXPECT_FALSE(timed.claim(bad));
@@ -208,12 +210,36 @@ TEST_F(RewardsTest, TimedClaimWaitsForItsInterval) {
     EXPECT_EQ(claimed.size(), 2u);
 }
 
-TEST_F(RewardsTest, TimedStoredTimesThatCannotBeTrusted) {
-    auto& timed = make_timed();
-    engine::prefs().set_string(TimedRewards::last_claim_key(0), "soon");
-    EXPECT_TRUE(timed.can_claim(0));
-    EXPECT_TRUE(logged("does not hold a time", engine::LogLevel::error));
+// A claim is on disk when it returns: a game killed right after it cannot pay the reward again.
+TEST_F(RewardsTest, ATimedClaimIsSavedAtOnce) {
+    ASSERT_TRUE(make_timed().claim(0));
+    restart();  // no quit, no flush: as after a kill
+    engine().wall_clock().set_frozen(local_noon());
+    EXPECT_FALSE(make_timed().can_claim(0));
+}
 
+TEST_F(RewardsTest, TimedStoredTimesThatCannotBeTrusted) {
+    // Text that is not wholly a number of seconds counts as never claimed, reported once per key.
+    const std::string now_text = std::to_string(engine().wall_clock().unix_seconds());
+    for (const std::string& text : {std::string("soon"), std::string(), now_text + "x", " " + now_text,
+                                    std::string("99999999999999999999")}) {
+        SCOPED_TRACE("stored '" + text + "'");
+        restart();
+        engine().wall_clock().set_frozen(local_noon());
+        auto& timed = make_timed();
+        engine::prefs().set_string(TimedRewards::last_claim_key(0), text);
+        log().take_new_lines();
+        EXPECT_TRUE(timed.can_claim(0));
+        EXPECT_DOUBLE_EQ(timed.remaining_seconds(0), 0);
+        int reports = 0;
+        for (auto& line : log().take_new_lines())
+            reports += line.level == engine::LogLevel::error && line.text.find("does not hold a time") != std::string::npos;
+        EXPECT_EQ(reports, 1) << "reported once, not at every read";
+    }
+
+    restart();
+    engine().wall_clock().set_frozen(local_noon());
+    auto& timed = make_timed();
     const long long now = engine().wall_clock().unix_seconds();
     engine::prefs().set_string(TimedRewards::last_claim_key(1), std::to_string(now + 100000));
     EXPECT_DOUBLE_EQ(timed.remaining_seconds(1), 60) << "a future claim waits one interval, not longer";

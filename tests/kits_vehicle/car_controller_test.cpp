@@ -7,6 +7,7 @@
 #include "engine/physics/rigid_body.h"
 #include "kits/vehicle/car_controller.h"
 #include "tests/support/fixture.h"
+#include "tests/support/case_name.h"
 
 using engine::LayerMask;
 using engine::Vec3;
@@ -150,6 +151,7 @@ TEST_P(RefusedCrashTest, LeavesTheCarIntactAndTheHookUncalled) {
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedCrashTest,
                          testing::Values(RefusedCrash{"slow bump", 3, 0, true},
                                          RefusedCrash{"layer filtered out", 20, 9, true},
-                                         RefusedCrash{"damage disabled", 20, 0, false}));
+                                         RefusedCrash{"damage disabled", 20, 0, false}),
+                         testing_support::CaseName{});
 
 }  // namespace

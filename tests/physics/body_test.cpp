@@ -53,6 +53,16 @@ TEST_F(Falling, SettingThePlacementTeleportsTheBody) {
     EXPECT_GT(ball->transform.position().y, 4.5f);
 }
 
+// A body that came to rest (and fell asleep) and is then placed elsewhere by code, as a respawn
+// does, falls from there rather than hanging in the air.
+TEST_F(Falling, ARestingBodyPlacedInTheAirFallsAgain) {
+    run_seconds(4);
+    ASSERT_TRUE(ball->get<RigidBody>()->is_sleeping()) << "the fixture expects the ball asleep on the ground";
+    ball->transform.set_position(Vec3(3, 5, 0));
+    run_seconds(0.5);
+    EXPECT_LT(ball->transform.position().y, 4.5f);
+}
+
 TEST_F(PhysicsTest, DragSlowsAFreeBody) {
     struct Case {
         float drag;
@@ -154,6 +164,44 @@ TEST_F(PhysicsTest, SleepStopsABodyUntilPushed) {
     step();
     EXPECT_FALSE(b.is_sleeping());
     EXPECT_GT(o.transform.position().y, at.y);
+
+    b.sleep();  // a velocity set on a sleeping body wakes it too
+    at = o.transform.position();
+    b.set_velocity(Vec3(0, 0, 2));
+    step();
+    EXPECT_FALSE(b.is_sleeping());
+    EXPECT_GT(o.transform.position().z, at.z);
+}
+
+// Sleep and pushes around the body's first step, waking with no old speed, and a disabled body
+// leaving the simulation.
+TEST_F(PhysicsTest, SleepRequestsPushesAndDisablingAroundTheSimulation) {
+    SceneObject& early = make("early");
+    early.add<SphereCollider>();
+    auto& pushed       = early.add<RigidBody>();
+    pushed.use_gravity = false;
+    pushed.sleep();  // before its first step
+    pushed.add_force(Vec3(0, 2, 0), ForceMode::velocity_change);
+    step();
+    EXPECT_FALSE(pushed.is_sleeping()) << "the push after the request wins";
+    EXPECT_GT(early.transform.position().y, 0);
+
+    pushed.sleep();
+    pushed.wake_up();
+    const Vec3 woke_at = early.transform.position();
+    step();
+    EXPECT_EQ(pushed.velocity(), Vec3(0)) << "sleep drops the speed it had";
+    EXPECT_EQ(early.transform.position(), woke_at);
+
+    SceneObject& faller = make("faller");
+    faller.transform.set_position(Vec3(5, 0, 0));
+    faller.add<SphereCollider>();
+    auto& falling = faller.add<RigidBody>();
+    step();
+    falling.set_enabled(false);
+    const Vec3 held_at = faller.transform.position();
+    run_seconds(0.5);
+    EXPECT_EQ(faller.transform.position(), held_at) << "a disabled body no longer moves its object";
 }
 
 TEST_F(PhysicsTest, KinematicBodyPushesADynamicOneAndBothHearTheContact) {

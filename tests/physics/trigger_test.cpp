@@ -1,5 +1,6 @@
 // Trigger zones: enter and exit, silent drops on deactivation, delivery to every component.
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace physics_tests {
 namespace {
@@ -45,7 +46,8 @@ TEST_P(ZoneMoves, KinematicBodyEntersAndExitsStaticZone) {
     EXPECT_EQ(mover_log->events, (Events{"enter zone", "exit zone"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Both, ZoneMoves, ::testing::Values(Move::by_move_position, Move::by_setting_placement));
+INSTANTIATE_TEST_SUITE_P(Both, ZoneMoves, ::testing::Values(Move::by_move_position, Move::by_setting_placement),
+                         [](const auto& info) { return std::string(info.param == Move::by_move_position ? "by_move_position" : "by_setting_placement"); });
 
 TEST_F(Zone, FastKinematicMoveThroughThinZoneIsSeen) {
     zone->get<BoxCollider>()->size = Vec3(0.2f, 2, 2);
@@ -157,7 +159,15 @@ TEST_P(ZoneDrops, NoExitWhenASideGoesAndANewEnterWhenItComesBackInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSide, ZoneDrops,
-                         ::testing::Values(Drop::deactivate_object, Drop::disable_collider, Drop::disable_zone_collider));
+                         ::testing::Values(Drop::deactivate_object, Drop::disable_collider, Drop::disable_zone_collider),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Drop::deactivate_object: return std::string("deactivate_object");
+                                 case Drop::disable_collider: return std::string("disable_collider");
+                                 case Drop::disable_zone_collider: break;
+                             }
+                             return std::string("disable_zone_collider");
+                         });
 
 TEST_F(Zone, DestroyedBodyGivesNoExit) {
     mover->transform.set_position(Vec3(0));

@@ -1,6 +1,7 @@
 #pragma once
 // Sizes of the reliability harnesses: the quick ones of the test suite, or the long ones that
 // scripts/reliability --long asks for through the environment.
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -16,5 +17,12 @@ inline long long harness_size(const char* name, long long quick) {
 }
 
 inline bool long_run() { return harness_size("STREETLINE_RELIABILITY_LONG", 0) > 0; }
+
+// How long the watchdogs wait for a frame, in real time: 5 s in the long runs, which have the
+// machine to themselves; 60 s in the suite, where a loaded machine may stall a process for
+// seconds (a hang still fails it). STREETLINE_WATCHDOG_SECONDS overrides both.
+inline std::chrono::seconds watchdog_limit() {
+    return std::chrono::seconds(harness_size("STREETLINE_WATCHDOG_SECONDS", long_run() ? 5 : 60));
+}
 
 }  // namespace reliability

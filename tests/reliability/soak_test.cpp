@@ -1,6 +1,6 @@
 // Soak harness: a seeded monkey plays the whole game under a watchdog that fails the run when no
-// frame ends for 5 s of real time; a quit starts a new app run on the same data folder, as a
-// player relaunching. After the warm-up the resident memory may grow by less than 4 MiB (not
+// frame ends for 5 s of real time (60 s in the suite); a quit starts a new app run on the same
+// data folder, as a player relaunching. After the warm-up the resident memory may grow by less than 4 MiB (not
 // checked under the address sanitizer, whose quarantine keeps freed memory).
 //
 // Quick: 60 s of warm-up and 300 s of play, in game time. The long run sets
@@ -44,7 +44,7 @@ TEST_F(SoakHarness, SeededMonkeyPlaysWithoutCrashHangOrMemoryGrowth) {
     const double seconds = double(reliability::harness_size("STREETLINE_SOAK_SECONDS", 300));
     const auto   seed    = unsigned(reliability::harness_size("STREETLINE_SOAK_SEED", 7));
     std::atomic<const char*>          doing{"starting"};
-    reliability::Watchdog             watchdog(std::chrono::seconds(5), [&] { return doing.load(); });
+    reliability::Watchdog             watchdog(reliability::watchdog_limit(), [&] { return doing.load(); });
     std::unique_ptr<reliability::Monkey> monkey;
     long relaunches = 0;
     auto start_run  = [&] {

@@ -2,6 +2,8 @@
 // operation; the roster, the missions and the cut-scenes as the controller indexes them; the
 // scene starting and running with pedestrians, traffic and the memory rule.
 #include <array>
+#include <cctype>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "scenes/gameplay/gameplay_builder.h"
+#include "scenes/gameplay/hud_labels.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/scene_checks.h"
 #include "tests/support/fixture.h"
@@ -80,6 +83,35 @@ TEST_F(GameplaySceneTest, EveryRequiredFieldIsSetAndEveryButtonCallsARegisteredO
 }
 
 // The same through the scenes' shared check list, as the build list builds the scene.
+// A player reads words on every HUD button: no label is an identifier (no underscore, no
+// lower-case start, no case change inside a word), whatever the button's object is named.
+TEST_F(GameplaySceneTest, EveryButtonShowsAPlainLabelNotItsIdentifier) {
+    engine::Scene& scene = engine().open_empty_scene("gameplay", 4);
+    const auto checks    = scenes::city_play::assemble_gameplay(scene);
+    const auto identifier_like = [](const std::string& text) {
+        if (text.empty() || std::islower(static_cast<unsigned char>(text[0]))) return true;
+        for (std::size_t i = 1; i < text.size(); ++i) {
+            if (text[i] == '_') return true;
+            if (std::isupper(static_cast<unsigned char>(text[i])) && std::islower(static_cast<unsigned char>(text[i - 1])))
+                return true;  // "MusicOn", "helecopterEnter"
+        }
+        return false;
+    };
+    int checked = 0;
+    for (const auto& wired : checks.buttons) {
+        if (!wired.button) continue;
+        SceneObject* label = wired.button->object().find_child("label");
+        ASSERT_NE(label, nullptr) << wired.object_name;
+        const std::string text = label->get<engine::Text>()->text;
+        EXPECT_FALSE(identifier_like(text.substr(0, text.find(" ["))))  // a key hint may follow
+            << wired.object_name << " shows '" << text << "'";
+        ++checked;
+    }
+    EXPECT_GT(checked, 40);
+    EXPECT_EQ(scenes::city_play::hud_label("Door_btn_Enter"), "Enter");
+    EXPECT_EQ(scenes::city_play::hud_label("some_new_btn2"), "Some new btn2") << "an unknown name still reads as words";
+}
+
 TEST_F(GameplaySceneTest, TheSharedSceneChecksFindNothingToReport) {
     engine::Scene& scene = engine().open_empty_scene("gameplay", 4);
     scenes::build_gameplay_scene(scene);
@@ -222,3 +254,39 @@ TEST_F(GameplaySceneTest, PauseAndResumeThroughTheButtons) {
 }
 
 }  // namespace
+
+namespace {
+
+void collect_names(const SceneObject& o, std::map<std::string, std::vector<std::string>>& paths, const std::string& parent) {
+    const std::string path = parent.empty() ? o.name : parent + "/" + o.name;
+    paths[o.name].push_back(path);
+    for (const auto& child : o.children()) collect_names(*child, paths, path);
+}
+
+}  // namespace
+
+// The names testers give the console (zones, markers, signs, waypoints, traffic cars) each find
+// one object of the running city, and a zone keeps its tag as its name where that is its alone.
+TEST_F(GameplaySceneTest, NamesATesterGivesAreUniqueInTheCity) {
+    load();
+    run_frames(30);  // traffic and pedestrians spawned
+    std::map<std::string, std::vector<std::string>> paths;
+    engine().visit_objects([&](SceneObject& o) {
+        if (!o.parent()) collect_names(o, paths, "");
+        return true;
+    });
+    const auto addressed = [](const std::string& name) {
+        for (const char* start : {"helecopter", "marker", "Neon ", "Path ", "TrafficCar", "Zone", "zone"})
+            if (name.starts_with(start)) return true;
+        return false;
+    };
+    for (const auto& [name, where] : paths)
+        if (addressed(name)) {
+            EXPECT_EQ(where.size(), 1u) << "'" << name << "' names " << where.size() << " objects, e.g. " << where.back();
+        }
+    ASSERT_EQ(paths.count("helecopter zone"), 1u) << "the helicopter's boarding zone yields the name to the helicopter";
+    EXPECT_EQ(paths.count("helecopter"), 1u);
+    SceneObject* zone = engine().find_object("helecopter zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->tag, "helecopter");
+}

@@ -3,6 +3,7 @@
 
 #include "engine/ui/rich_text.h"
 #include "engine/ui/utf8.h"
+#include "tests/support/case_name.h"
 
 namespace ui_tests {
 namespace {
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"<b>a</b>", "<b>a</b>", std::vector<float>(8, 14)},             // other tags stay
         TagCase{"1 < 2", "1 < 2", std::vector<float>(5, 14)},
         TagCase{"<size=12.5>é</size>", "é", {12.5f}},
-        TagCase{"", "", {}}));
+        TagCase{"", "", {}}),
+                         testing_support::CaseName{});
 
 TEST(PlainText, KeepsEveryTag) {
     EXPECT_EQ(engine::encode_utf8(engine::plain_text("<size=9>x</size>", 14).chars), "<size=9>x</size>");

@@ -79,6 +79,34 @@ TEST_F(SafeAreas, SideRegionsStandBesideTheCentreBannerOrTakeTheOuterShareWithou
     EXPECT_GE(box_of(right).min.x, 1280 * (1 - SafeArea::kSideShare) - 0.01f);
 }
 
+// A HUD drawn for 1280 x 720 and scaled down between the banners: stretched to the free width,
+// its side controls stand by the window's sides (not in a centred column), its centre ones
+// where they were, on any window width.
+TEST_F(SafeAreas, StretchedAreasKeepSideControlsAtTheWindowsSides) {
+    int clicks = 0;
+    SceneObject& area = safe(SafeRegion::between_banners, {1280, 720});
+    area.get<SafeArea>()->stretch_width = true;
+    SceneObject& left_button   = element(area, "left", {0, 0}, {100, 60});
+    SceneObject& centre_button = element(area, "centre", {0, 0}, {100, 60});
+    for (auto [o, x] : {std::pair{&left_button, -560.0f}, {&centre_button, 100.0f}}) {
+        UiRect& r           = *o->get<UiRect>();
+        r.anchor_min = r.anchor_max = {0.5f, 0.5f};
+        r.anchored_position = {x, 0};
+        o->add<Image>();
+        o->add<Button>().on_click.add([&clicks] { ++clicks; });
+    }
+    anchor_to_sides(area, 1280, 300);
+    for (float width : {1280.0f, 1560.0f, 960.0f}) {
+        SCOPED_TRACE(width);
+        ui(engine()).set_screen_size({width, 720});
+        const UiBox left = box_of(left_button), centre = box_of(centre_button);
+        const float scale = centre.size.x / 100;
+        EXPECT_NEAR(left.min.x, (80 - 50) * scale, 0.5f) << "80 units from the left edge, as at the design width";
+        EXPECT_NEAR(centre.min.x + centre.size.x / 2, width / 2 + 100 * scale, 0.5f);
+        EXPECT_TRUE(engine::layout_problems(ui(engine())).empty());
+    }
+}
+
 TEST_F(SafeAreas, APressOnABannerGoesToItAndNeverToTheButtonUnderIt) {
     int clicks = 0;
     button(canvas(), "under the banner", {640, 50}, {300, 80}, &clicks);

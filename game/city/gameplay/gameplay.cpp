@@ -109,8 +109,8 @@ void gameplay::on_update() {
             else hide(health_btn);
         }
     track_player_body();
-    adTimer += static_cast<float>(engine::delta_time());
-    if (adTimer >= adInterval) {
+    adTimer += engine::delta_time();
+    if (engine::Time::reached(adTimer, adInterval)) {
         start_routine(ad_delay(), "ad_delay");
         adTimer = 0;
     }

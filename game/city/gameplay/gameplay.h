@@ -143,8 +143,8 @@ public:
     static engine::Ref<gameplay>                      Instance;                      // the single instance
 
 private:
-    float adTimer    = 0;   // seconds since the last timed interstitial
-    float adInterval = 90;  // period of the timed interstitial
+    double adTimer    = 0;   // game seconds since the last timed interstitial
+    double adInterval = 90;  // period of the timed interstitial
     bool  passed_started_[5] = {};  // per mission: its passed sequence started in this run
 
 public:
@@ -218,7 +218,7 @@ public:
     void SaveProgress(int levelIndex);
     void counterplayer();
 
-    float ad_timer() const { return adTimer; }  // for tests and the console
+    double ad_timer() const { return adTimer; }  // for tests and the console
 
 private:
     bool is_instance() const { return Instance.get() == this; }

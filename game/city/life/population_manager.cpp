@@ -39,7 +39,7 @@ void PopulationManager::register_waypoints(double now) {
 
 void PopulationManager::on_late_update() {
     const double now = engine::scaled_time();
-    if (now >= nextUpdateTime) {
+    if (engine::Time::reached(now, nextUpdateTime)) {
         PopulateNearPlayer();
         CleanupFarPeople();
         nextUpdateTime = now + updateInterval;
@@ -80,7 +80,7 @@ engine::Vec3 PopulationManager::waypoint_position(const engine::SceneObject& way
 bool PopulationManager::waypoint_ready(const engine::SceneObject* waypoint, double now) const {
     // A waypoint added after the start has no entry yet: it is ready the first time a pass sees it.
     const double* ready_at = waypoint_ready_time(waypoint);
-    return !ready_at || now >= *ready_at;
+    return !ready_at || engine::Time::reached(now, *ready_at);
 }
 
 const double* PopulationManager::waypoint_ready_time(const engine::SceneObject* waypoint) const {

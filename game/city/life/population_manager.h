@@ -30,7 +30,7 @@ public:
     float                                 spawnRadiusToRemove = 15; // beyond this a pedestrian may go
     float                                 minSpawnDistance    = 2;  // nearest spawn distance
     int                                   maxPeople           = 10; // most pedestrians tracked at once
-    float                                 spawnInterval       = 5;  // a waypoint's cool-down after a spawn
+    double                                spawnInterval       = 5;  // a waypoint's cool-down after a spawn, game seconds
     float                                 proximityRadius     = 3;  // no spawn with a pedestrian this near
     float                                 frontAngle          = 45; // full opening of the spawn cone, degrees
     float                                 removeAngle         = 60; // full opening of the keep cone, degrees
