@@ -49,7 +49,11 @@ engine::EngineConfig engine_config(const app::Options& options, bool headless) {
     config.echo_log      = true;  // stderr: stdout belongs to the console's JSON lines
     // A headless run repeats exactly: the SDK workers deliver at fixed frames and the calendar
     // runs on the virtual clock.
+#ifdef __EMSCRIPTEN__
+    config.workers_on_main_thread = true;  // the browser build has no threads
+#else
     config.workers_on_main_thread = headless;
+#endif
     config.virtual_wall_clock     = headless;
     config.wall_clock_start       = options.clock_start;
     return config;
@@ -120,7 +124,8 @@ std::function<void(app::AutoplayDriver&)> gallery(engine::Engine& engine, const 
     };
 }
 
-int run_script(engine::Engine& engine, const std::string& script) {
+// Runs the script's lines; ran_out tells whether it ran out of lines with the game still going.
+int run_script(engine::Engine& engine, const std::string& script, bool& ran_out) {
     std::istringstream file;
     std::istream*      in = &std::cin;
     if (script != "-") {
@@ -145,7 +150,8 @@ int run_script(engine::Engine& engine, const std::string& script) {
     app::add_scene_commands(console);
     app::add_input_commands(console);
     app::LineResult end = console.run_script(*in);
-    (void)end;  // quit and running out of lines end the same way; kill never returns
+    (void)end;  // kill never returns; quit (or a quitting game) leaves the engine quitting
+    ran_out = !engine.quit_requested();
     return 0;
 }
 
@@ -198,8 +204,16 @@ int main(int argc, char** argv) {
     report_launch(options, fallback, windowed);
 
     int code = 0;
-    if (options.script) code = run_script(engine, *options.script);
-    else if (windowed && !options.autoplay) {
+    if (options.script) {
+        bool ran_out = false;
+        code = run_script(engine, *options.script, ran_out);
+#ifdef __EMSCRIPTEN__
+        // In the browser a script that runs out of lines hands the page on to play from where it
+        // left off (a link to a prepared place, the city's frame-rate benchmark).
+        if (windowed && ran_out) code = engine::window(engine)->run();
+#endif
+        (void)ran_out;
+    } else if (windowed && !options.autoplay) {
         engine.load_scene(0);
         code = engine::window(engine)->run();
     } else {

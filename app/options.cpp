@@ -173,6 +173,9 @@ std::string usage_text() {
 }
 
 bool display_available() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
@@ -181,6 +184,7 @@ bool display_available() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool  offscreen = driver && std::string_view(driver) == "offscreen";
     return set("DISPLAY") || set("WAYLAND_DISPLAY") || offscreen;
+#endif
 }
 
 }  // namespace app

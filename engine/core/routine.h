@@ -18,9 +18,24 @@
 
 #include "engine/core/time.h"
 
+// Awaiting a routine hands control over by a tail call (symmetric transfer). The browser build
+// cannot use tail calls (its stack unwinding for the browser's turns does not support them), so
+// there a child and its parent resume each other with nested calls instead.
+#if defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)
+#define ROUTINE_NESTED_RESUME 1
+#else
+#define ROUTINE_NESTED_RESUME 0
+#endif
+
 namespace engine {
 
 class Component;
+
+#if ROUTINE_NESTED_RESUME
+// An ordinary call: a resume written inside a coroutine right before it suspends would again be
+// made a tail call.
+[[gnu::noinline]] inline void resume_nested(std::coroutine_handle<> handle) { handle.resume(); }
+#endif
 
 enum class WakeKind : unsigned char { now, scaled_time, real_time, next_frame };
 
@@ -53,6 +68,15 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#if ROUTINE_NESTED_RESUME
+            // The parent resumes inside this call; the ended frame is not touched after it.
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                auto& p = h.promise();
+                if (!p.parent) return;
+                if (p.state) p.state->current = p.parent;
+                resume_nested(p.parent);
+            }
+#else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (p.parent) {
@@ -61,6 +85,7 @@ public:
                 }
                 return std::noop_coroutine();
             }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -96,6 +121,21 @@ public:
     struct Awaiter {
         Handle child;
         bool   await_ready() const noexcept { return !child || child.done(); }
+#if ROUTINE_NESTED_RESUME
+        // The child runs inside this call; the awaiter (in the parent's frame) is not touched
+        // after it, as the parent may already have gone on.
+        void await_suspend(Handle parent) noexcept {
+            Handle started = child;
+            auto&  cp      = child.promise();
+            cp.parent      = parent;
+            cp.state       = parent.promise().state;
+            if (cp.state) {
+                cp.state->current = child;
+                cp.state->wake    = WakeKind::now;
+            }
+            resume_nested(started);
+        }
+#else
         std::coroutine_handle<> await_suspend(Handle parent) noexcept {
             auto& cp  = child.promise();
             cp.parent = parent;
@@ -106,6 +146,7 @@ public:
             }
             return child;
         }
+#endif
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
         }

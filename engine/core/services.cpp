@@ -1,6 +1,10 @@
 #include "engine/core/services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <sys/sysinfo.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -115,9 +119,15 @@ void WallClock::pass(double seconds) {
 
 int Device::memory_mb() const {
     if (override_mb_ > 0) return override_mb_;
+#ifdef __EMSCRIPTEN__
+    // The browser tells the device's memory in whole or fractional gigabytes, where it tells it.
+    const int browser_mb = EM_ASM_INT({ return navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 0; });
+    return browser_mb > 0 ? browser_mb : 4096;
+#else
     struct sysinfo info {};
     if (sysinfo(&info) != 0) return 4096;
     return int((static_cast<unsigned long long>(info.totalram) * info.mem_unit) / (1024ull * 1024ull));
+#endif
 }
 
 void Links::open(const std::string& url) {

@@ -21,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/data_dir.h"
+#include "engine/store/persistent_sync.h"
 
 namespace engine {
 
@@ -160,6 +161,7 @@ bool Preferences::flush() {
     if (failure_told_) log_info("Preferences saved to " + file_.string() + " again");
     failure_told_ = false;
     changed_.clear();
+    request_persistent_sync();
     return true;
 }
 
@@ -497,7 +499,15 @@ bool Preferences::move_aside(const std::string& reason) {
     std::error_code ec;
     if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found) return true;
     auto rename_new = [](const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __EMSCRIPTEN__
+        // The browser's file system has no renameat2; one page alone writes its data folder, so
+        // a look first is as safe.
+        std::error_code taken;
+        if (std::filesystem::symlink_status(to, taken).type() != std::filesystem::file_type::not_found) return EEXIST;
+        return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+#else
         return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+#endif
     };
     auto journal_free = [&](const std::string& name) {
         return !std::filesystem::exists(name + "-wal", ec) && !std::filesystem::exists(name + "-shm", ec);

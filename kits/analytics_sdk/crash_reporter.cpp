@@ -55,8 +55,22 @@ std::string demangled(const char* name) {
 }
 
 std::string exception_type() {
+#ifdef __EMSCRIPTEN__
+    // The browser build's exception runtime does not name the current exception; a caught
+    // standard exception still knows its own type.
+    if (std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            return demangled(typeid(e).name());
+        } catch (...) {
+        }
+    }
+    return "unknown";
+#else
     const std::type_info* type = abi::__cxa_current_exception_type();
     return type ? demangled(type->name()) : "unknown";
+#endif
 }
 
 std::string exception_message(std::exception_ptr error) {

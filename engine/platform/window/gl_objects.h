@@ -3,7 +3,7 @@
 // and deleting an empty handle does nothing. Only the window's own files include this header.
 #include <utility>
 
-#include <GL/glcorearb.h>
+#include "engine/platform/window/gl_api.h"
 
 namespace engine::gl {
 

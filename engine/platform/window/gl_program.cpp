@@ -23,8 +23,10 @@ std::string info_log(GLuint object, bool is_program) {
 
 // A compiled stage, or 0 with the compiler's message logged.
 GLuint compile(std::string_view program, GLenum stage, const char* source) {
+    const std::string text = shader_source(source);
+    const char*       code = text.c_str();
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &code, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include <GL/glcorearb.h>
+#include "engine/platform/window/gl_api.h"
 #include <stb_image_write.h>
 
 #include "engine/core/log.h"

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <GL/glcorearb.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+#include "engine/platform/window/gl_api.h"
 #include <imgui.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
@@ -29,6 +32,9 @@ namespace engine {
 namespace {
 
 constexpr float kImGuiFontSize = 18;
+#ifdef __EMSCRIPTEN__
+constexpr double kShownInterval = 1.0 / 30;  // seconds between the pictures of back-to-back frames
+#endif
 
 // SDL's video subsystem with a window and a GL 3.3 core context; each step undone in reverse.
 struct SdlWindow {
@@ -45,9 +51,16 @@ struct SdlWindow {
     std::string open(const WindowOptions& o) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("SDL video did not start: ") + SDL_GetError();
         video = true;
+#ifdef __EMSCRIPTEN__
+        // WebGL 2 is OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -82,7 +95,7 @@ struct ImGuiLayer {
         if (!io.Fonts->AddFontFromFileTTF(font_path.c_str(), kImGuiFontSize)) io.Fonts->AddFontDefault();
         ImGui::StyleColorsDark();
         platform = ImGui_ImplSDL2_InitForOpenGL(window, gl);
-        renderer = platform && ImGui_ImplOpenGL3_Init("#version 330 core");
+        renderer = platform && ImGui_ImplOpenGL3_Init(gl::imgui_glsl_version());
         return renderer;
     }
 };
@@ -116,6 +129,9 @@ struct Window::Impl {
     double                        held_seconds = 0;
     int                           screenshot_serial = 0;
     std::string                   error;   // why the window did not open; empty when it did
+    Uint64                        hold_tick = 0;       // the browser: the previous held frame
+    Uint64                        shown_tick = 0;      // the browser: when a picture was last shown
+    bool                          browser_frame = false;  // inside the browser's frame callback
 
     Impl(Engine& e, const WindowOptions& o) : engine(e), options(o), debug(e) {}
 
@@ -276,9 +292,40 @@ void Window::hold_frame(double real_seconds) {
     SDL_GL_SwapWindow(impl_->sdl.window);
 }
 
+#ifdef __EMSCRIPTEN__
+// One frame of play in the browser's animation frame: a held frame while an overlay holds the
+// game, a game frame otherwise.
+void Window::browser_frame() {
+    Engine& engine = impl_->engine;
+    if (engine.quit_requested() || impl_->closed) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    impl_->browser_frame = true;
+    if (holding()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = impl_->hold_tick ? static_cast<double>(now - impl_->hold_tick) /
+                                                      static_cast<double>(SDL_GetPerformanceFrequency())
+                                                : 0.0;
+        impl_->hold_tick = now;
+        hold_frame(seconds);
+    } else {
+        impl_->hold_tick = 0;
+        engine.run_frame(take_frame_time());
+    }
+    impl_->browser_frame = false;
+}
+#endif
+
 int Window::run() {
     Engine& engine = impl_->engine;
     take_frame_time();
+#ifdef __EMSCRIPTEN__
+    // The browser drives the frames; this call does not return (the page keeps running).
+    (void)engine;
+    emscripten_set_main_loop_arg([](void* self) { static_cast<Window*>(self)->browser_frame(); }, this, 0, 1);
+    return 0;
+#endif
     while (!engine.quit_requested() && !impl_->closed) {
         bool held = false;
         while (holding()) {
@@ -297,9 +344,22 @@ void Window::draw() {
     const Uint64 start = SDL_GetPerformanceCounter();
     impl_->read_events();
     if (impl_->closed) return;
+#ifdef __EMSCRIPTEN__
+    // Frames run back to back (the autoplay, a script) show a picture and give the browser its
+    // turn about 30 times a second; the frames between are not drawn, as nobody would see them.
+    const bool driven = !impl_->browser_frame;
+    if (driven && static_cast<double>(start - impl_->shown_tick) < kShownInterval * static_cast<double>(SDL_GetPerformanceFrequency()))
+        return;
+#endif
     impl_->render();
     impl_->save_wanted_screenshot();
     SDL_GL_SwapWindow(impl_->sdl.window);
+#ifdef __EMSCRIPTEN__
+    if (driven) {
+        emscripten_sleep(0);
+        impl_->shown_tick = SDL_GetPerformanceCounter();
+    }
+#endif
     impl_->debug.record_frame_time(static_cast<double>(SDL_GetPerformanceCounter() - start) /
                                    static_cast<double>(SDL_GetPerformanceFrequency()));
 }

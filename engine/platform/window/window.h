@@ -76,6 +76,9 @@ public:
     void draw() override;
 
 private:
+#ifdef __EMSCRIPTEN__
+    void browser_frame();
+#endif
     void keep_overlay(std::unique_ptr<WindowOverlay> overlay);
 
     friend Window* install_window(Engine& engine, const WindowOptions& options);

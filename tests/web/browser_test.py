@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""The browser test of the web build: serves build-web/ on the loopback, opens the page in headless
+Chromium (software WebGL) with ?autoplay, reads the autoplay's milestone lines from the console and
+checks that it reaches every milestone of the desktop autoplay, then reloads the page and checks
+that the store kept what the autoplay stored (the purchase, the profile, the coins), and saves
+pictures of the menu and the city from the reloaded page.
+
+With --bench it measures instead how fast the page draws the city (frames a second over
+BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
+
+usage: browser_test.py BUILD_WEB [--desktop BINARY] [--out DIR] [--bench]
+"""
+import argparse
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import BrowserError, Chromium  # noqa: E402
+
+WIDTH, HEIGHT = 1280, 720
+START_TIMEOUT = 60        # seconds for the page to load and the game to start, per try
+LOAD_TRIES = 3
+AUTOPLAY_TIMEOUT = 900    # seconds for the whole autoplay in the page
+SYNC_TIMEOUT = 30
+PICTURE_TIMEOUT = 120  # seconds for the reloaded page to reach the menu and the city
+MILESTONE = re.compile(r"^\[t=([0-9.]+)\] (.*)$")
+# The reloaded page's script prints the scene once it has settled in each place to be pictured
+# (the autoplay runs faster than a picture can be taken at its milestones).
+PICTURES = {"MainMenu": "menu", "gameplay": "city"}
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".data": "application/octet-stream", ".js": "text/javascript"}
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def milestone_name(text):
+    """A milestone without its run-dependent details: '(3 spawned so far)', '(skipped: ...)'."""
+    return re.sub(r"\s*\(.*\)$", "", text).strip()
+
+
+def reached_milestones(lines):
+    reached = []
+    for line in lines:
+        m = MILESTONE.match(line)
+        if m and "(skipped:" not in m.group(2):
+            reached.append(milestone_name(m.group(2)))
+    return reached
+
+
+def stored_keys(lines):
+    """The 'keys stored' block of the autoplay's summary as a dict."""
+    keys, inside = {}, False
+    for line in lines:
+        if line.startswith("  keys stored:"):
+            inside = True
+            continue
+        if inside:
+            m = re.match(r"^    (\S+) = (.*)$", line)
+            if not m:
+                break
+            try:
+                keys[m.group(1)] = json.loads(m.group(2))
+            except ValueError:
+                keys[m.group(1)] = m.group(2)
+    return keys
+
+
+def desktop_milestones(binary):
+    with tempfile.TemporaryDirectory() as data:
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        run = subprocess.run([binary, "--headless", "--autoplay", "--data-dir", data], env=env,
+                             capture_output=True, text=True, timeout=600)
+    return reached_milestones(run.stdout.splitlines())
+
+
+class Page:
+    """The page in Chromium with the console lines it printed since the last navigation."""
+
+    def __init__(self, browser, base_url):
+        self.browser = browser
+        self.base_url = base_url
+        self.out, self.err, self.errors = [], [], []
+        self.navigated = 0.0
+
+    def navigate(self, query):
+        self.out, self.err, self.errors = [], [], []
+        self.browser.take_events("Runtime.consoleAPICalled")
+        self.browser.take_events("Runtime.exceptionThrown")
+        self.navigated = time.monotonic()
+        self.browser.send("Page.navigate", {"url": f"{self.base_url}/streetline.html{query}"})
+
+    def read(self, timeout):
+        """Collects console lines for up to timeout seconds; returns the new stdout lines."""
+        self.browser.pump(timeout)
+        new = []
+        for params in self.browser.take_events("Runtime.consoleAPICalled"):
+            text = " ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", []))
+            for line in text.split("\n"):
+                if params.get("type") == "log":
+                    new.append(line)
+                else:
+                    self.err.append(line)
+                    if params.get("type") == "error":
+                        self.errors.append(line)
+        for params in self.browser.take_events("Runtime.exceptionThrown"):
+            details = params.get("exceptionDetails", {})
+            self.errors.append(details.get("exception", {}).get("description") or details.get("text", "?"))
+        self.out.extend(new)
+        return new
+
+    def started(self):
+        return any(line.startswith("streetline: started in") for line in self.err)
+
+    def open(self, query):
+        """Navigates and waits for the game to start, reloading on a stuck load."""
+        for attempt in range(1, LOAD_TRIES + 1):
+            self.navigate(query)
+            deadline = time.monotonic() + START_TIMEOUT
+            while time.monotonic() < deadline and not self.started() and not self.errors:
+                self.read(0.5)
+            if self.started():
+                return time.monotonic() - self.navigated
+            why = self.errors[-1] if self.errors else f"no start within {START_TIMEOUT} s"
+            print(f"web: page load {attempt}/{LOAD_TRIES} failed ({why})", file=sys.stderr)
+        raise BrowserError(f"the page did not start after {LOAD_TRIES} tries; last console lines:\n  " +
+                           "\n  ".join(self.err[-15:]))
+
+    def screenshot(self, path):
+        data = self.browser.send("Page.captureScreenshot", {"format": "png"}, timeout=60)["data"]
+        import base64
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+
+def play_autoplay(page, out_dir):
+    """Runs ?autoplay to its summary; returns (stdout lines, seconds to the splash)."""
+    load_seconds = page.open("?autoplay")
+    splash_seconds = None
+    deadline = time.monotonic() + AUTOPLAY_TIMEOUT
+    while time.monotonic() < deadline:
+        for line in page.read(1.0):
+            m = MILESTONE.match(line)
+            if m:
+                name = milestone_name(m.group(2))
+                print(f"web:   {line}", flush=True)
+                if name == "splash shown" and splash_seconds is None:
+                    splash_seconds = time.monotonic() - page.navigated
+        if any(line.startswith("  game time") for line in page.out):
+            break
+        if page.errors:
+            raise BrowserError("the page reported an error: " + page.errors[-1])
+    else:
+        raise BrowserError(f"the autoplay did not finish within {AUTOPLAY_TIMEOUT} s; last lines:\n  " +
+                           "\n  ".join(page.out[-10:] + page.err[-10:]))
+    return page.out, load_seconds, splash_seconds
+
+
+def wait_for_sync(page):
+    deadline = time.monotonic() + SYNC_TIMEOUT
+    while time.monotonic() < deadline:
+        state = page.browser.evaluate("Module.syncState && JSON.stringify(Module.syncState)")
+        state = json.loads(state) if state else {}
+        if state.get("failed"):
+            raise BrowserError("saving the data folder to IndexedDB failed")
+        if state.get("done", 0) > 0 and not state.get("running") and not state.get("again"):
+            return state
+        page.read(0.2)
+    raise BrowserError(f"the data folder was not saved within {SYNC_TIMEOUT} s")
+
+
+def reloaded_store(page, out_dir):
+    """The store as the reloaded page prints it; takes the pictures as the page shows each place."""
+    page.open("?script=/web/scripts/print-store.txt")
+    prefs, pictured = None, set()
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    while time.monotonic() < deadline and (prefs is None or len(pictured) < len(PICTURES)):
+        for line in page.read(0.2):
+            if line.startswith('{"prefs"'):
+                prefs = json.loads(line)["prefs"]
+            elif line.startswith('{"scene"'):
+                scene = json.loads(line)["scene"]["name"]
+                if scene in PICTURES and scene not in pictured:
+                    page.screenshot(os.path.join(out_dir, f"web-{PICTURES[scene]}.png"))
+                    pictured.add(scene)
+        if page.errors:
+            raise BrowserError("the reloaded page reported an error: " + page.errors[-1])
+    if prefs is None:
+        raise BrowserError("the reloaded page printed no store; last lines:\n  " + "\n  ".join(page.err[-10:]))
+    missing = [PICTURES[s] for s in PICTURES if s not in pictured]
+    if missing:
+        raise BrowserError(f"the reloaded page never showed: {', '.join(missing)}")
+    return prefs
+
+
+BENCH_SECONDS = 10
+# Counts the page's animation frames for a while; the game draws one picture in each.
+COUNT_FRAMES = """new Promise(function (done) {
+  let frames = 0;
+  const start = performance.now();
+  function count(now) {
+    frames++;
+    if (now - start < %d) requestAnimationFrame(count);
+    else done(JSON.stringify({frames: frames, seconds: (now - start) / 1000}));
+  }
+  requestAnimationFrame(count);
+})"""
+
+
+def city_frame_rate(page, out_dir):
+    """Frames a second of the city, once the page's script has brought it up and handed over."""
+    page.open("?script=/web/scripts/city.txt")
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    while time.monotonic() < deadline and not any(l.startswith('{"scene"') for l in page.out):
+        page.read(0.2)
+        if page.errors:
+            raise BrowserError("the page reported an error: " + page.errors[-1])
+    if not any(l.startswith('{"scene"') for l in page.out):
+        raise BrowserError("the city did not come up; last lines:\n  " + "\n  ".join(page.err[-10:]))
+    page.read(2.0)  # the first frames of free play
+    counted = json.loads(page.browser.evaluate(COUNT_FRAMES % (BENCH_SECONDS * 1000),
+                                               timeout=BENCH_SECONDS + 30, await_promise=True))
+    page.screenshot(os.path.join(out_dir, "web-bench-city.png"))
+    return counted["frames"] / counted["seconds"]
+
+
+def bench(options, build, out_dir):
+    server = serve(build)
+    profile = tempfile.mkdtemp(prefix="streetline-chromium-")
+    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    try:
+        browser.open_page(WIDTH, HEIGHT)
+        fps = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
+        print(f"web: the city draws at {fps:.1f} frames a second ({WIDTH}x{HEIGHT}, software WebGL, "
+              f"over {BENCH_SECONDS} s)")
+        return 0
+    except BrowserError as e:
+        print(f"web: FAILED: {e}")
+        return 1
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_web")
+    parser.add_argument("--desktop", help="the desktop streetline binary whose autoplay sets the milestones")
+    parser.add_argument("--out", help="where the pictures and the log go (default: BUILD_WEB)")
+    parser.add_argument("--bench", action="store_true", help="measure the city's frame rate instead")
+    parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
+    options = parser.parse_args()
+    build = os.path.abspath(options.build_web)
+    out_dir = os.path.abspath(options.out or build)
+    for name in ("streetline.html", "streetline.js", "streetline.wasm", "streetline.data"):
+        if not os.path.exists(os.path.join(build, name)):
+            print(f"web: FAILED: {name} is missing in {build}; build the web preset first", file=sys.stderr)
+            return 1
+
+    if options.bench:
+        return bench(options, build, out_dir)
+
+    checks = []  # (name, ok, detail)
+    expected = desktop_milestones(options.desktop) if options.desktop else ["splash shown", "menu reached", "car bought", "city reached"]
+    server = serve(build)
+    base_url = f"http://127.0.0.1:{server.server_address[1]}"
+    profile = tempfile.mkdtemp(prefix="streetline-chromium-")
+    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    started = time.monotonic()
+    try:
+        browser.open_page(WIDTH, HEIGHT)
+        page = Page(browser, base_url)
+        lines, load_seconds, splash_seconds = play_autoplay(page, out_dir)
+        reached = reached_milestones(lines)
+        missing = [m for m in expected if m not in reached]
+        checks.append(("autoplay milestones", not missing,
+                       f"{len(reached)} reached" + (f"; missing: {', '.join(missing)}" if missing else "")))
+        stored = stored_keys(lines)
+        checks.append(("autoplay stored the purchase", stored.get("car_owned_1") == 1,
+                       f"car_owned_1 = {stored.get('car_owned_1')}"))
+        wait_for_sync(page)
+        kept = reloaded_store(page, out_dir)
+        lost = {k: v for k, v in stored.items() if kept.get(k) != v}
+        checks.append(("store kept across a reload", bool(stored) and not lost,
+                       f"{len(stored)} keys" + (f"; differ after the reload: {lost} vs " +
+                                                 str({k: kept.get(k) for k in lost}) if lost else "")))
+        speed = next((l.strip() for l in lines if l.startswith("  game time")), "")
+        print(f"web: page started in {load_seconds:.2f} s, splash after "
+              f"{splash_seconds if splash_seconds is None else round(splash_seconds, 2)} s; {speed}")
+    except BrowserError as e:
+        checks.append(("browser run", False, str(e)))
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    for name, ok, detail in checks:
+        print(f"web: {'ok  ' if ok else 'FAIL'} {name}: {detail}")
+    failed = sum(1 for _, ok, _ in checks if not ok)
+    print(f"web: browser test took {time.monotonic() - started:.0f} s; pictures in {out_dir}")
+    print(f"web: {len(checks) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
