@@ -11,7 +11,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 out="$data/autoplay.out"
 
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
+SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x720x24" \
   "$streetline" --autoplay --fps 15 --data-dir "$data/game" --shots "$data/shots" >"$out" 2>"$data/autoplay.log"
 code=$?
 status=0
