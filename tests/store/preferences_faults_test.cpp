@@ -125,6 +125,10 @@ TEST_F(PreferencesFaultTest, APassingErrorLeavesTheFileAndALaterFlushSavesEveryt
 // No file handles left at start: nothing can be read, so the defaults the game plays on are
 // never written over the player's progress.
 TEST_F(PreferencesFaultTest, WithNoFileHandlesLeftTheUnreadFileIsNeverOverwritten) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers open a pipe of their own to check a virtual call, so with no handle left they "
+                    "report every call; running out of handles is tried in the plain build";
+#endif
     make_progress();
     std::string original = read_bytes(file());
     int code = in_child([&] {
