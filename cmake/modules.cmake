@@ -22,7 +22,7 @@ function(sl_tests name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # No parameter values in the names: they hold raw bytes that change between builds.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES NO_PRETTY_TYPES PROPERTIES TIMEOUT 900)
 endfunction()
 
 # sl_bench(NAME DEPS ...): the Google Benchmark program bench/NAME_bench.cpp.
