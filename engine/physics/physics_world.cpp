@@ -837,6 +837,17 @@ std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& center, float ra
     return std::move(collect.found);
 }
 
+// The hit a closest-hit ray found, with the collider it belongs to; none when it hit nothing of ours.
+template <class Ray>
+std::optional<RaycastHit> closest_hit(const Ray& ray, float max_distance) {
+    if (!ray.hasHit()) return std::nullopt;
+    const PhysicsProxy* p = proxy_of(ray.m_collisionObject);
+    Collider*           c = p ? p->part(ray.part) : nullptr;
+    if (!c) return std::nullopt;
+    return RaycastHit{ray.m_closestHitFraction * max_distance, from_bt(ray.m_hitPointWorld),
+                      from_bt(ray.m_hitNormalWorld), c};
+}
+
 std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
                                                 LayerMask mask, QueryTriggers triggers) {
     if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
@@ -845,12 +856,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     btVector3  to   = to_bt(origin + glm::normalize(direction) * max_distance);
     ClosestRay ray(from, to, mask, triggers);
     world_->rayTest(from, to, ray);
-    if (!ray.hasHit()) return std::nullopt;
-    const PhysicsProxy* p = proxy_of(ray.m_collisionObject);
-    Collider*           c = p ? p->part(ray.part) : nullptr;
-    if (!c) return std::nullopt;
-    return RaycastHit{ray.m_closestHitFraction * max_distance, from_bt(ray.m_hitPointWorld),
-                      from_bt(ray.m_hitNormalWorld), c};
+    return closest_hit(ray, max_distance);
 }
 
 std::optional<RaycastHit> PhysicsWorld::raycast(const SceneObject& caster, const Vec3& origin, const Vec3& direction,
@@ -863,12 +869,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const SceneObject& caster, const
     btVector3         to   = to_bt(origin + glm::normalize(direction) * max_distance);
     ClosestPastCaster ray(from, to, mask, triggers, caster, own);
     world_->rayTest(from, to, ray);
-    if (!ray.hasHit()) return std::nullopt;
-    const PhysicsProxy* p = proxy_of(ray.m_collisionObject);
-    Collider*           c = p ? p->part(ray.part) : nullptr;
-    if (!c) return std::nullopt;
-    return RaycastHit{ray.m_closestHitFraction * max_distance, from_bt(ray.m_hitPointWorld),
-                      from_bt(ray.m_hitNormalWorld), c};
+    return closest_hit(ray, max_distance);
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,
