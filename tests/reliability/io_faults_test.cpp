@@ -361,6 +361,11 @@ TEST_F(GameIoFaultTest, RunningOutOfFileHandlesAtAnyPointLeavesTheStoreWholeOrSa
 // A read-only folder (another owner, no write permission): the game reads the values, only saving
 // fails, once told.
 TEST_F(GameIoFaultTest, AReadOnlyFolderPlaysOnTheStoredValues) {
+    // Run as another user, the game must be reachable by others (a checkout under a private folder
+    // is not).
+    for (fs::path p = fs::path(STREETLINE_BIN).parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (::geteuid() == 0 && (fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+            GTEST_SKIP() << p << " is closed to other users, so the game cannot run as one";
     game_progress(dir());
     const std::string original = read_bytes(file());
     constexpr uid_t   kNobody  = 65534;
