@@ -8,9 +8,9 @@
 using testing_support::EngineTest;
 using namespace engine;
 
-namespace {
-
 using Journal = std::shared_ptr<std::vector<std::string>>;
+
+namespace {
 
 // Notes its per-frame hooks, one routine step a frame and a repeating timer in the journal.
 class Stepper : public Component {
@@ -72,13 +72,13 @@ public:
     void on_update() override {}
 };
 
+}  // namespace
+
 class FrameLoopTest : public EngineTest {
 protected:
     Journal                   jp = std::make_shared<std::vector<std::string>>();
     std::vector<std::string>& j  = *jp;
 };
-
-}  // namespace
 
 TEST_F(FrameLoopTest, OneFrameRunsItsStepsInOrder) {
     // Frames of one fixed step each, so that every frame has one physics step and one timer fire.

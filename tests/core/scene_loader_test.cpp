@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-class Counter : public Component {
+class Tally : public Component {
 public:
     int  starts  = 0;
     int  updates = 0;
@@ -21,7 +21,7 @@ public:
 class Other : public Component {};
 
 SceneEntry scene_with(int index, std::string name, std::string object) {
-    return {index, std::move(name), [object](Scene& s) { s.create(object).add<Counter>(); }};
+    return {index, std::move(name), [object](Scene& s) { s.create(object).add<Tally>(); }};
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ TEST_F(EngineTest, ALoadIsAppliedAtTheNextFrameWhoseStepsTheNewSceneGetsInFull) 
     run_frames(1);
     SceneObject* menu = engine().find_object("menu");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->get<Counter>()->starts, 1);
-    EXPECT_EQ(menu->get<Counter>()->updates, 1) << "loaded in step 1, started and updated in the same frame";
+    EXPECT_EQ(menu->get<Tally>()->starts, 1);
+    EXPECT_EQ(menu->get<Tally>()->updates, 1) << "loaded in step 1, started and updated in the same frame";
 }
 
 TEST_F(EngineTest, TheLastLoadAskedForBeforeAFrameIsTheOneApplied) {
@@ -121,7 +121,7 @@ TEST_F(EngineTest, UnknownSceneIsAnError) {
 
 TEST_F(EngineTest, ABuilderThatThrowsLeavesWhatItMadeAndTheSceneActive) {
     engine().set_build_list({{0, "broken", [](Scene& s) {
-                                  s.create("made before").add<Counter>();
+                                  s.create("made before").add<Tally>();
                                   throw std::runtime_error("no ground");
                               }}});
     engine().load_scene("broken");
@@ -130,13 +130,13 @@ TEST_F(EngineTest, ABuilderThatThrowsLeavesWhatItMadeAndTheSceneActive) {
     EXPECT_EQ(engine().active_scene()->name(), "broken");
     SceneObject* made = engine().find_object("made before");
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->get<Counter>()->updates, 1);
+    EXPECT_EQ(made->get<Tally>()->updates, 1);
 }
 
 TEST_F(EngineTest, FindFirstPrefersLoadedScenesAndKeptObjects) {
     auto& o = make("x");
-    auto& c = o.add<Counter>();
-    EXPECT_EQ(engine().find_first<Counter>(), &c);
+    auto& c = o.add<Tally>();
+    EXPECT_EQ(engine().find_first<Tally>(), &c);
     EXPECT_EQ(engine().find_first<Other>(), nullptr);
 }
 
@@ -150,9 +150,9 @@ TEST_F(EngineTest, LookupsVisitKeptObjectsFirstAndSkipInactiveOnesWhenAsked) {
     EXPECT_EQ(engine().find_object("twin", true), &in_scene);
     // Below an inactive parent an object is inactive in the hierarchy.
     auto& parent = make("parent");
-    parent.add_child("deep").add<Counter>();
+    parent.add_child("deep").add<Tally>();
     parent.set_active(false);
     EXPECT_EQ(engine().find_object("deep", true), nullptr);
-    EXPECT_EQ(engine().find_all<Counter>().size(), 0u);
-    EXPECT_EQ(engine().find_all<Counter>(true).size(), 1u);
+    EXPECT_EQ(engine().find_all<Tally>().size(), 0u);
+    EXPECT_EQ(engine().find_all<Tally>(true).size(), 1u);
 }
