@@ -83,7 +83,9 @@ void CombatHud::show_health(const gameplay& g) {
     }
     if (hurt_flash) {
         const double since = now - hurt_at_;
-        hurt_flash->colour.a = since < kHurtFlash ? float(0.35 * (1 - since / kHurtFlash)) : 0.0f;
+        engine::Vec4 colour = hurt_flash->colour;
+        colour.a    = since < kHurtFlash ? float(0.35 * (1 - since / kHurtFlash)) : 0.0f;
+        hurt_flash->colour = colour;
     }
 }
 
