@@ -28,17 +28,11 @@
 #include "game/frontend/free_coins_offer.h"
 #include "kits/ads_sdk/ads_sdk.h"
 #include "tests/reliability/monkey.h"
+#include "tests/reliability/tools/progress_line.h"
 
 namespace {
 
-void say(const std::string& line) {
-    std::string text = line + "\n";
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) std::_Exit(4);  // the harness is gone
-        done += std::size_t(n);
-    }
-}
+using reliability::say;
 
 int coins() { return engine::prefs().get_int(game::keys::kUserMoney, 0); }
 
