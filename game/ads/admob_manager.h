@@ -47,6 +47,9 @@ enum class AppState : int;
 
 class ConsentController;
 
+// What a format's operation reports when the low-memory switch makes it return early.
+inline constexpr const char* kLowRamNotice = "LowRAM so returning without destroy banner";
+
 class AdmobManager : public engine::Component {
 public:
     using AdCallback = std::function<void()>;

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const kLowRam = "LowRAM so returning without destroy banner";
-
 void set_backdrop(bool on) {
     if (AdsController::Instance && AdsController::Instance->BlackBackgroundImage)
         AdsController::Instance->BlackBackgroundImage->set_active(on);
@@ -23,7 +21,7 @@ void set_backdrop(bool on) {
 
 void AdmobManager::LoadAppOpenAd() {
     PrintStatus("Loading app open ad.", false);
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if (!CanShowAppOpen) return PrintStatus("CanShowAppOpen =false", false);
     engine::Ref<AdmobManager> self(this);
     kits::ads_sdk::AppOpenAd::load(
@@ -45,7 +43,7 @@ void AdmobManager::LoadAppOpenAd() {
 void AdmobManager::ShowAppOpenAdIfAvailable() {
     if (AdsController::Instance && AdsController::Instance->_adsRemoved)
         return PrintStatus("Ads Removed Through RemoveAds Function", false);
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if (!CanShowAppOpen) return PrintStatus("CanShowAppOpen =false", false);
     if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
     const auto now = engine().wall_clock().now();
@@ -71,7 +69,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable() {
 }
 
 void AdmobManager::DestroyAppOpenAd() {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if (!_appOpenAd) return;
     PrintStatus("Destroying app open ad.", false);
     _appOpenAd->destroy();
@@ -111,7 +109,7 @@ void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::Ap
 }
 
 void AdmobManager::OnAppStateChanged(kits::ads_sdk::AppState state) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     PrintStatus("App State changed to : " + std::string(kits::ads_sdk::app_state_name(state)), false);
     if (state == kits::ads_sdk::AppState::Foreground && firstrun)
         ShowAppOpenAdIfAvailable();

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kLowRam = "LowRAM so returning without destroy banner";
-
 template <class T>
 bool in_range(int index, const std::vector<T>& list) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size();
@@ -90,7 +88,7 @@ bool AdmobManager::slot_ready(const Format& format, int index) const {
 
 template <class Format>
 void AdmobManager::request_slot(const Format& format, int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if ((this->*format.units).empty()) {
         if (*format.units_missing_on_request) PrintStatus(format.units_missing_on_request, false);
         return;
@@ -121,7 +119,7 @@ void AdmobManager::request_slot(const Format& format, int index) {
 
 template <class Format>
 void AdmobManager::show_slot(const Format& format, int index, AdCallback _reward, AdCallback _failed) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if ((this->*format.units).empty()) return PrintStatus(format.units_missing, false);
     if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
     auto& ads = this->*format.ads;
@@ -147,7 +145,7 @@ void AdmobManager::show_slot(const Format& format, int index, AdCallback _reward
 
 template <class Format>
 void AdmobManager::destroy_slot(const Format& format, int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if ((this->*format.units).empty()) return PrintStatus(format.units_missing, false);
     auto& ads = this->*format.ads;
     if (!in_range(index, ads) || !ads[index]) return;
