@@ -95,7 +95,7 @@ private:
     Program       sky_;
     Program       blob_;
     VertexArray   empty_vao_;
-    std::shared_ptr<Mesh> blob_quad_;
+    std::shared_ptr<Mesh> blob_shape_;   // the blob shadow's polygon
     Resources     resources_;
     SceneCounters counters_;
 
@@ -104,9 +104,17 @@ private:
         const Material* material;
         const Look*     look;
         float           depth;   // squared distance from the eye
+        float           floor_top;   // a wide flat slab (ground, road, pavement): its top; else -infinity
         Mat4            model;
     };
+    // One instanced draw: items [first, last) share a material and a mesh.
+    struct Run {
+        std::size_t first, last;
+    };
+    void order_opaque_runs();
+
     std::vector<Item>     items_;       // kept between frames to spare allocations
+    std::vector<Run>      runs_;
     std::vector<Instance> instances_;
 };
 
