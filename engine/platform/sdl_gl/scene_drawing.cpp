@@ -217,6 +217,8 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
     v.rotation_projection = projection * Mat4(glm::mat3(view));
     v.eye                 = camera.transform().position();
     v.far_plane           = camera.far_plane;
+    v.pixels_per_unit     = projection[1][1] * static_cast<float>(h) * 0.5f;
+    v.orthographic        = camera.projection == Projection::orthographic;
 
     auto sky = world.sky_material();
     const bool draw_sky_here = clear_colour && !camera.target && sky;
@@ -291,13 +293,15 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
             const Mat4 model = r->transform().world_matrix();
             const Bounds& b  = r->mesh ? r->mesh->bounds() : Bounds{};
             const Vec3 centre(model * Vec4(b.center(), 1));
-            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            if (!sphere_visible(planes, centre, glm::length(b.size()) * 0.5f * scale)) {
+            const Vec3  axes(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+            const float radius = glm::length(b.size()) * 0.5f * std::max({axes.x, axes.y, axes.z});
+            if (!sphere_visible(planes, centre, radius)) {
                 ++counters_.culled;
                 continue;
             }
             const Vec3 offset = Vec3(model[3]) - view.eye;
-            if (const GpuMesh* gpu = resources_.mesh(r->mesh))
+            const auto& shown = round_detail_.for_view(r->mesh, axes, pixels_per_unit_at(view, centre, radius));
+            if (const GpuMesh* gpu = resources_.mesh(shown))
                 items_.push_back({gpu, material, &look, glm::dot(offset, offset), floor_top(model, b), model});
         }
         if (blended) {
@@ -331,6 +335,13 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+float SceneDrawing::pixels_per_unit_at(const View& view, const Vec3& centre, float radius) {
+    if (view.orthographic) return view.pixels_per_unit;
+    const float distance = glm::distance(centre, view.eye) - radius;
+    if (distance <= 1e-3f) return std::numeric_limits<float>::infinity();
+    return view.pixels_per_unit / distance;
 }
 
 // Front to back, so that the depth test spares the shading of hidden pixels: the runs whose
