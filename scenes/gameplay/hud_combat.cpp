@@ -20,10 +20,6 @@ constexpr double kHitMarker   = 0.15;  // seconds the crosshair stays red after 
 constexpr float  kAimDistance = 25;    // where the crosshair sits when the shot meets nothing
 
 
-void set_shown(const engine::Ref<engine::SceneObject>& o, bool on) {
-    if (o && o->active_self() != on) o->set_active(on);
-}
-
 engine::Image& plain(SceneObject& parent, std::string name, const engine::Vec2& at, const engine::Vec2& size,
                      const engine::Vec4& colour) {
     SceneObject& o = parent.add_child(std::move(name));
