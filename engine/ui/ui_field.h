@@ -62,12 +62,12 @@ public:
     // Arithmetic as on the value, so that placements read as formulas.
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator+(const UiField& a, const U& b) -> decltype(a.get() + b) {
+    friend auto operator+(const UiField& a, const U& b) -> decltype(std::declval<const T&>() + b) {
         return a.value_ + b;
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator+(const U& a, const UiField& b) -> decltype(a + b.get()) {
+    friend auto operator+(const U& a, const UiField& b) -> decltype(a + std::declval<const T&>()) {
         return a + b.value_;
     }
     template <class V = T>
@@ -77,12 +77,12 @@ public:
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator-(const UiField& a, const U& b) -> decltype(a.get() - b) {
+    friend auto operator-(const UiField& a, const U& b) -> decltype(std::declval<const T&>() - b) {
         return a.value_ - b;
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator-(const U& a, const UiField& b) -> decltype(a - b.get()) {
+    friend auto operator-(const U& a, const UiField& b) -> decltype(a - std::declval<const T&>()) {
         return a - b.value_;
     }
     template <class V = T>
@@ -92,12 +92,12 @@ public:
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator*(const UiField& a, const U& b) -> decltype(a.get() * b) {
+    friend auto operator*(const UiField& a, const U& b) -> decltype(std::declval<const T&>() * b) {
         return a.value_ * b;
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator*(const U& a, const UiField& b) -> decltype(a * b.get()) {
+    friend auto operator*(const U& a, const UiField& b) -> decltype(a * std::declval<const T&>()) {
         return a * b.value_;
     }
     template <class V = T>
@@ -107,12 +107,12 @@ public:
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator/(const UiField& a, const U& b) -> decltype(a.get() / b) {
+    friend auto operator/(const UiField& a, const U& b) -> decltype(std::declval<const T&>() / b) {
         return a.value_ / b;
     }
     template <class U>
         requires(!std::same_as<U, UiField>)
-    friend auto operator/(const U& a, const UiField& b) -> decltype(a / b.get()) {
+    friend auto operator/(const U& a, const UiField& b) -> decltype(a / std::declval<const T&>()) {
         return a / b.value_;
     }
     template <class V = T>

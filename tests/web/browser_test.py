@@ -376,10 +376,21 @@ def city_frame_rate(page, out_dir):
     if not any(l.startswith('{"scene"') for l in page.out):
         raise BrowserError("the city did not come up; last lines:\n  " + "\n  ".join(page.err[-10:]))
     page.read(2.0)  # the first frames of free play
+    page.browser.send("Performance.enable")
+    before = main_thread_seconds(page.browser)
     counted = json.loads(page.browser.evaluate(COUNT_FRAMES % (BENCH_SECONDS * 1000),
                                                timeout=BENCH_SECONDS + 30, await_promise=True))
+    after = main_thread_seconds(page.browser)
     page.screenshot(os.path.join(out_dir, "web-bench-city.png"))
-    return counted["frames"] / counted["seconds"]
+    per_frame = {k: (after[k] - before[k]) / counted["frames"] * 1000 for k in after}
+    return counted["frames"] / counted["seconds"], per_frame
+
+
+def main_thread_seconds(browser):
+    """Seconds the page's main thread has spent so far: in script (the game's wasm and its WebGL
+    calls) and in all its tasks (script, layout, painting and waiting on the GPU process)."""
+    metrics = {m["name"]: m["value"] for m in browser.send("Performance.getMetrics")["metrics"]}
+    return {"script": metrics.get("ScriptDuration", 0), "tasks": metrics.get("TaskDuration", 0)}
 
 
 def bench(options, build, out_dir):
@@ -389,9 +400,10 @@ def bench(options, build, out_dir):
     browser = Chromium(options.chromium, profile, width, height, os.path.join(out_dir, "web-chromium.log"))
     try:
         browser.open_page(width, height)
-        fps = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
+        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
         print(f"web: the city draws at {fps:.1f} frames a second ({width}x{height}, software WebGL, "
-              f"over {BENCH_SECONDS} s)")
+              f"over {BENCH_SECONDS} s); a frame of {1000 / fps:.1f} ms has {per_frame['script']:.1f} ms "
+              f"of script and {per_frame['tasks']:.1f} ms of main-thread tasks")
         return 0
     except BrowserError as e:
         print(f"web: FAILED: {e}")
