@@ -238,6 +238,7 @@ PHONE_STOP = "mission 1 started"
 PHONE_PICTURES = {"menu reached": "menu", "car boarded": "city"}
 PHONE_FIT_AT = "menu reached"  # where the canvas's fit is read (the window is open by then)
 TAP_SECONDS = 0.25             # a finger's tap lasts a few frames
+TAP_ANSWERS = 12               # the times web/scripts/phone-tap.txt asks for the next screen
 # Where the canvas lies and how many pixels it draws, against the viewport.
 CANVAS_FIT = """JSON.stringify((function () {
   const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
@@ -296,7 +297,8 @@ def phone_tap(page, out_dir):
     """A fresh install to the privacy question; a touch on its accept button. Returns
     (audio before the touch, audio after it, whether the daily reward came next)."""
     fresh_install(page)
-    page.open("?script=/web/scripts/phone-tap.txt")
+    # Frames of 1 ms of game time: the question waits long enough in real time for the touch.
+    page.open("?script=/web/scripts/phone-tap.txt&fps=1000")
     rect, active = None, []
     deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
     while time.monotonic() < deadline and rect is None:
@@ -319,14 +321,15 @@ def phone_tap(page, out_dir):
     page.browser.tap(x, y, TAP_SECONDS)
     page.read(0.5)
     after = page.browser.evaluate(AUDIO_STATE)
-    # The next screen, the daily reward, is there only when the touch accepted the question.
-    answer = None
-    while time.monotonic() < deadline and answer is None:
+    # The next screen, the daily reward, is there only when the touch accepted the question; the
+    # script asks a dozen times, a few seconds of game time apart.
+    answers = []
+    while time.monotonic() < deadline and len(answers) < TAP_ANSWERS and True not in answers:
         for line in page.read(0.2):
             if line.startswith('{"active"') or line.startswith('{"error"'):
-                answer = json.loads(line)
+                answers.append(bool(json.loads(line).get("active", {}).get("active")))
     page.screenshot(os.path.join(out_dir, "web-phone-tap-after.png"))
-    return before, after, bool(answer and answer.get("active", {}).get("active"))
+    return before, after, True in answers
 
 
 def phone_checks(browser, base_url, out_dir, checks):
