@@ -17,10 +17,6 @@ using DC = kits::vehicle::DrivingControls;
 
 constexpr float kWheelDeadZone = 0.15f;  // share of the wheel's radius round its middle where the angle is not read
 
-void set_shown(const Object& o, bool on) {
-    if (o && o->active_self() != on) o->set_active(on);
-}
-
 void set_shown(const DraggedControl& c, bool on) {
     if (c.base && c.base->object().active_self() != on) c.base->object().set_active(on);
 }

@@ -322,7 +322,7 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
     run_seconds(12);  // the welcome scene
     const auto* line = named("objective text").get<engine::Text>();
     ASSERT_NE(line, nullptr);
-    EXPECT_NE(line->text.find("mission 1"), std::string::npos) << line->text;
+    EXPECT_NE(line->text->find("mission 1"), std::string::npos) << line->text;
     std::size_t start_marks = 0;
     for (const auto& mark : city->minimap_render->marks)
         for (const auto& tag : city->mission_tag) start_marks += mark.object == tag;
@@ -330,13 +330,15 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
 
     ASSERT_TRUE(active("Door_btn_Enter"));
     const auto* label = named("Door_btn_Enter").find_child("label")->get<engine::Text>();
-    EXPECT_TRUE(label->text.ends_with("[E]")) << label->text;
+    EXPECT_TRUE(label->text->ends_with("[E]")) << label->text;
     engine::input().press_key("e");
     run_frames(1);
     engine::input().release_key("e");
     run_seconds(3);
     EXPECT_TRUE(active("rcc_canvas")) << "driving";
     EXPECT_FALSE(active("move_stick")) << "the walking stick gives way to the driving controls";
+    // A mission starts on foot: the driver is told to get out at the marker.
+    EXPECT_NE(line->text->find("mission 1), get out [E] and walk in"), std::string::npos) << line->text;
 }
 
 }  // namespace
