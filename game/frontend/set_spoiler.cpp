@@ -9,7 +9,7 @@
 engine::Ref<Set_Spoiler> Set_Spoiler::Instance;
 
 namespace {
-engine::AppStatic reset_instance{[] { Set_Spoiler::Instance = {}; }};
+engine::AppStatic reset_set_spoiler_instance{[] { Set_Spoiler::Instance = {}; }};
 }  // namespace
 
 void Set_Spoiler::on_create() { Instance = this; }
@@ -30,6 +30,20 @@ void Set_Spoiler::SetSpoilerForCurrentCar(int spoilerIndex) {
     frontend::set_shown(spoilers[spoilerIndex], true);
     engine::prefs().set_int(game::keys::car_spoiler_key(currentCarIndex), spoilerIndex);
     engine::prefs().flush();
+}
+
+void Set_Spoiler::ApplySavedSpoiler(int index) {
+    if (index < 0 || index >= static_cast<int>(cars.size())) return;
+    const auto& spoilers = cars[index].spoilers;
+    const int   stored   = engine::prefs().get_int(game::keys::car_spoiler_key(index), 0);
+    if (spoilers.empty()) return;
+    if (stored < 0 || stored >= static_cast<int>(spoilers.size())) {
+        engine::log_warning("Set_Spoiler: car " + std::to_string(index) + " has no spoiler " + std::to_string(stored) +
+                            "; it keeps the spoiler it shows");
+        return;
+    }
+    for (const auto& spoiler : spoilers) frontend::set_shown(spoiler, false);
+    frontend::set_shown(spoilers[stored], true);
 }
 
 bool Set_Spoiler::IsValidCarIndex(int index) const {
