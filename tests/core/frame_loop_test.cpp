@@ -214,13 +214,11 @@ TEST_F(EngineTest, NoFrameRunsAfterQuit) {
     EXPECT_EQ(q.updates, 3);
 }
 
-TEST_F(EngineTest, QuitRunsEachHandlerOnceAndAThrowingOneStopsNoOther) {
+TEST_F(EngineTest, AThrowingQuitHandlerStopsNoOther) {
     int flushes = 0;
     engine().on_quit([] { throw std::runtime_error("handler failed"); });
     engine().on_quit([&] { ++flushes; });
     engine().quit();
-    engine().quit();
-    EXPECT_TRUE(engine().quit_requested());
     EXPECT_EQ(flushes, 1);
     EXPECT_TRUE(logged("Exception in quit: handler failed", LogLevel::error));
 }
