@@ -35,7 +35,7 @@ int step_of(const StoredValues& values) {
     return it == values.end() ? 0 : it->second.get<int>();
 }
 
-struct Figures {
+struct CrashFigures {
     long long kills = 0, acknowledged = 0, after_background = 0, in_flight_kept = 0;
 };
 
@@ -46,7 +46,7 @@ TEST(CrashHarness, KillsAtRandomMomentsOfFlushingPlayLoseNoFlushedValue) {
     fs::remove_all(root);
     fs::create_directories(data);
     std::mt19937 rng(20261224);
-    Figures      figures;
+    CrashFigures      figures;
     StoredValues verified;  // what the file held after the previous kill
     const auto   started = Clock::now();
 
