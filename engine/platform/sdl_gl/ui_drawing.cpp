@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/platform/sdl_gl/scene_shaders.h"
 #include "engine/render/assets.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -38,17 +39,20 @@ void main() {
 }
 )";
 
-// Radial fills cut the picture by the angle around their centre, clockwise from the origin.
+// Radial fills cut the picture by the angle around their centre, clockwise from the origin; they
+// have a program of their own (RADIAL defined), so that every other quad is spared that code and
+// its discard, which the software driver would run for each pixel.
 const char* const kFragment = R"(#version 330 core
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_colour;
 in float v_kind;
 uniform sampler2D u_texture;
+out vec4 o_colour;
+#ifdef RADIAL
 uniform int   u_radial;
 uniform float u_fill;
 uniform int   u_origin;
-out vec4 o_colour;
 const float PI = 3.14159265;
 float turn_from(vec2 p, vec2 centre, vec2 start, float span) {
     vec2 d = p - centre;
@@ -56,7 +60,9 @@ float turn_from(vec2 p, vec2 centre, vec2 start, float span) {
     float clockwise = mod(-a, 2.0 * PI);
     return clockwise / span;
 }
+#endif
 void main() {
+#ifdef RADIAL
     vec2 p = vec2(v_uv.x, 1.0 - v_uv.y);   // 0..1 from the bottom left
     if (u_radial == 1) {
         vec2 starts[4] = vec2[4](vec2(0.0, -1.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(-1.0, 0.0));
@@ -70,6 +76,7 @@ void main() {
         vec2 starts[4]  = vec2[4](vec2(0.0, 1.0), vec2(1.0, 0.0), vec2(0.0, -1.0), vec2(-1.0, 0.0));
         if (turn_from(p, centres[u_origin], starts[u_origin], 0.5 * PI) > u_fill) discard;
     }
+#endif
     vec4 t = texture(u_texture, v_uv);
     o_colour = v_kind > 0.5 ? vec4(v_colour.rgb, v_colour.a * t.r) : t * v_colour;
 }
@@ -97,6 +104,7 @@ UiDrawing::UiDrawing(Resources& resources, const std::string& font_path)
     : resources_(resources),
       atlas_(font_path),
       program_("user interface", kVertex, kFragment),
+      radial_program_("radial fill", kVertex, shaders::with_define(kFragment, "RADIAL").c_str()),
       vao_(make_vertex_array()),
       vbo_(make_buffer()) {
     glBindVertexArray(vao_.id());
@@ -128,10 +136,12 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("u_projection", glm::ortho(0.0f, float(screen_width), 0.0f, float(screen_height)));
-    program_.set("u_texture", 0);
-    program_.set("u_radial", 0);
+    const Mat4 projection = glm::ortho(0.0f, float(screen_width), 0.0f, float(screen_height));
+    for (Program* program : {&radial_program_, &program_}) {
+        program->use();
+        program->set("u_projection", projection);
+        program->set("u_texture", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_.id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
@@ -276,10 +286,13 @@ void UiDrawing::use_texture(GLuint texture, Radial radial) {
     flush();
     texture_ = texture;
     if (!(radial == radial_)) {
+        if ((radial.mode != 0) != (radial_.mode != 0)) (radial.mode != 0 ? radial_program_ : program_).use();
         radial_ = radial;
-        program_.set("u_radial", radial.mode);
-        program_.set("u_fill", radial.amount);
-        program_.set("u_origin", radial.origin);
+        if (radial.mode != 0) {
+            radial_program_.set("u_radial", radial.mode);
+            radial_program_.set("u_fill", radial.amount);
+            radial_program_.set("u_origin", radial.origin);
+        }
     }
     glBindTexture(GL_TEXTURE_2D, texture);
 }
