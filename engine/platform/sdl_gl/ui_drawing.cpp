@@ -41,7 +41,8 @@ void main() {
 
 // Radial fills cut the picture by the angle around their centre, clockwise from the origin; they
 // have a program of their own (RADIAL defined), so that every other quad is spared that code and
-// its discard, which the software driver would run for each pixel.
+// its discard, which the software driver would run for each pixel. Plain quads (the white
+// picture) use one without the texture fetch (UNTEXTURED defined).
 const char* const kFragment = R"(#version 330 core
 precision mediump float;
 in vec2 v_uv;
@@ -77,7 +78,11 @@ void main() {
         if (turn_from(p, centres[u_origin], starts[u_origin], 0.5 * PI) > u_fill) discard;
     }
 #endif
+#ifdef UNTEXTURED
+    vec4 t = vec4(1.0);   // the plain white picture, without a fetch
+#else
     vec4 t = texture(u_texture, v_uv);
+#endif
     o_colour = v_kind > 0.5 ? vec4(v_colour.rgb, v_colour.a * t.r) : t * v_colour;
 }
 )";
@@ -105,6 +110,7 @@ UiDrawing::UiDrawing(Resources& resources, const std::string& font_path)
       atlas_(font_path),
       program_("user interface", kVertex, kFragment),
       radial_program_("radial fill", kVertex, shaders::with_define(kFragment, "RADIAL").c_str()),
+      plain_program_("plain user interface", kVertex, shaders::with_define(kFragment, "UNTEXTURED").c_str()),
       vao_(make_vertex_array()),
       vbo_(make_buffer()) {
     glBindVertexArray(vao_.id());
@@ -137,7 +143,7 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Mat4 projection = glm::ortho(0.0f, float(screen_width), 0.0f, float(screen_height));
-    for (Program* program : {&radial_program_, &program_}) {
+    for (Program* program : {&radial_program_, &plain_program_, &program_}) {
         program->use();
         program->set("u_projection", projection);
         program->set("u_texture", 0);
@@ -147,6 +153,7 @@ void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const Po
     glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
     texture_ = 0;
     radial_  = {};
+    bound_   = &program_;
 
     // World canvases take no pointer, so they are drawn as if the pointer were elsewhere.
     draw_items(ui, world_items, PointerLook{}, real_time);
@@ -285,8 +292,12 @@ void UiDrawing::use_texture(GLuint texture, Radial radial) {
     if (texture == texture_ && radial == radial_) return;
     flush();
     texture_ = texture;
+    const Program* wanted = radial.mode != 0 ? &radial_program_ : texture == resources_.white() ? &plain_program_ : &program_;
+    if (wanted != bound_) {
+        wanted->use();
+        bound_ = wanted;
+    }
     if (!(radial == radial_)) {
-        if ((radial.mode != 0) != (radial_.mode != 0)) (radial.mode != 0 ? radial_program_ : program_).use();
         radial_ = radial;
         if (radial.mode != 0) {
             radial_program_.set("u_radial", radial.mode);

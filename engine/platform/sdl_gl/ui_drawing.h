@@ -28,7 +28,7 @@ class UiDrawing {
 public:
     UiDrawing(Resources& resources, const std::string& font_path);
 
-    bool ok() const { return program_.ok() && radial_program_.ok(); }
+    bool ok() const { return program_.ok() && radial_program_.ok() && plain_program_.ok(); }
     // The world canvases' items (already placed on the screen) first, then the screen canvases.
     void draw(UiSystem& ui, int screen_width, int screen_height, const PointerLook& pointer, double real_time,
               const std::vector<DrawItem>& world_items = {});
@@ -60,6 +60,8 @@ private:
     FontAtlas             atlas_;
     Program               program_;          // images and glyphs
     Program               radial_program_;   // images filled around a centre
+    Program               plain_program_;    // quads of the white picture: no texture fetch
+    const Program*        bound_ = nullptr;
     VertexArray           vao_;
     Buffer                vbo_;
     std::vector<UiVertex> vertices_;
