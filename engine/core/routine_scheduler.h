@@ -1,0 +1,125 @@
+#pragma once
+// The routine scheduler of one engine: routines (engine/core/routine.h) and repeating timers of
+// components, resumed and fired in step 6 of the frame.
+//
+// A started routine has one record, named by its handle, with one state: running until it ends,
+// then finished, failed or stopped. Every routine ends through one path (end), which takes it off
+// its owner, logs a failure and destroys its frame (destructors inside the routine run). A routine
+// in a step (its own, or one of a routine it started) ends when that step returns.
+//
+// Resume order is start order. The scheduler keeps, per routine and in start order, a small entry
+// with the frame and the earliest frame and clock reading it may resume at, so the resume pass
+// reads one packed array and touches a routine's own frame only to resume it.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Component;
+class Log;
+class Time;
+
+// The routines a component has started and not yet ended, in start order (record ids).
+using OwnedRoutines = std::vector<std::uint32_t>;
+
+class RoutineScheduler {
+public:
+    // A record of an ended routine is reused only once this many routines have ended after it,
+    // so its end state can be asked at least that long.
+    static constexpr std::size_t kEndedRecordsKept = 256;
+
+    RoutineScheduler(const Time& clock, Log& log);
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&)            = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine at once up to its first wait; from then on it belongs to `owner`. Whether
+    // the owner may run routines is the caller's test. An empty routine gives an empty handle.
+    RoutineHandle start(Component& owner, Routine routine, std::string name = {});
+
+    // Ends routines from outside (their state becomes stopped).
+    void stop(RoutineHandle routine);
+    void stop_named(Component& owner, std::string_view name);
+    // Every routine of one component; the work is in proportion to that component's routines.
+    void stop_all_of(Component& owner);
+    // Every routine (stopped) and every timer; the engine calls it before its services end.
+    void shut_down();
+
+    // Step 6: resumes, in start order, every routine whose wait is over. Routines started during
+    // the pass run their first part at once and wait at least for the next pass.
+    void resume_due();
+
+    // The state of a routine; none for an empty handle or one whose record went to a later routine.
+    std::optional<RoutineStatus> status(RoutineHandle routine) const;
+    bool        running(RoutineHandle routine) const { return status(routine) == RoutineStatus::running; }
+    std::size_t running_count() const { return entries_.size() - holes_; }
+
+    // Repeating timers in scaled time, for the life of the component.
+    void repeat(Component& owner, std::function<void()> op, double first_delay, double period);
+    void cancel_repeats(const Component& owner);
+    void fire_timers();
+
+private:
+    static constexpr unsigned long long kNever = ~0ULL;
+
+    // Read by the resume pass for every routine, in start order.
+    struct Entry {
+        Routine::Handle    frame;               // outermost routine, holding the routine's state
+        double             wake_at    = 0;      // on clock `clock`; minus infinity when untimed
+        unsigned long long wake_frame = kNever;  // the first frame it may resume in; never: ended
+        std::uint32_t      id         = RoutineHandle::kNone;
+        unsigned char      clock      = 0;      // 0 scaled time, 1 real time
+    };
+    // Read when a routine starts, ends or is asked about.
+    struct Record {
+        Routine::Handle frame;                  // null once ended
+        Component*      owner = nullptr;
+        std::string     name;
+        std::uint32_t   generation = 0;
+        std::uint32_t   position   = 0;         // of its entry
+        RoutineStatus   status     = RoutineStatus::running;
+    };
+    // One routine in a step, on the C++ stack; `ended` asks the step to end it when it returns.
+    struct StepMark {
+        std::uint32_t id;
+        StepMark*     below;
+        bool          ended = false;
+    };
+    struct Timer {
+        Ref<Component>        owner;
+        Component*            raw = nullptr;
+        std::function<void()> op;
+        double                next   = 0;
+        double                period = 0;
+        bool                  dead   = false;
+    };
+
+    void step(std::size_t index, unsigned long long frame);
+    void note_wait(Entry& entry, const RoutineState& state, unsigned long long frame) const;
+    bool stop_id(std::uint32_t id);  // true when the routine is in a step and ends after it
+    void end(std::uint32_t id);
+    void report_failure(const Component& owner, const std::string& name, const std::exception_ptr& error);
+    void report(std::string_view where, std::string_view what);
+    std::uint32_t take_record();
+    void compact();
+
+    const Time&                         clock_;
+    Log&                                log_;
+    std::vector<Entry>                  entries_;   // in start order; ended ones until compacted
+    std::size_t                         holes_ = 0;  // ended entries not yet compacted
+    std::vector<Record>                 records_;   // by id
+    std::deque<std::uint32_t>           free_;      // ended records, oldest first
+    StepMark*                           top_ = nullptr;
+    std::vector<std::unique_ptr<Timer>> timers_;
+};
+
+}  // namespace engine
