@@ -40,7 +40,8 @@ void BM_EmptyUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyUpdates)->Arg(10000);
 
-// One frame with 10,000 routines each waiting one frame; reported per resume.
+// The scheduler's resume pass over routines each waiting one frame, their objects made between
+// them as a scene builds them; the clock moves on a frame an iteration. Reported per resume.
 void BM_RoutineResumes(benchmark::State& state) {
     engine::Engine e(quiet_config());
     e.open_empty_scene("bench");
@@ -50,7 +51,11 @@ void BM_RoutineResumes(benchmark::State& state) {
         w.start_routine(w.loop());
     }
     e.run_frames(2);
-    for (auto _ : state) e.run_frame();
+    engine::RoutineScheduler& routines = e.routines();
+    for (auto _ : state) {
+        e.time().begin_frame(1.0 / 60.0);
+        routines.resume_due();
+    }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_resume"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -53,15 +53,20 @@ struct RoutineHandle {
 // as finished (its body returned), failed (its body threw) or stopped (ended from outside).
 enum class RoutineStatus : unsigned char { running, finished, failed, stopped };
 
-enum class WakeKind : unsigned char { now, scaled_time, real_time, next_frame };
+// Which clock a timed wait counts on; none for a wait of one frame.
+enum class WaitClock : unsigned char { scaled, real, none };
 
-// What a started routine waits for, noted by its latest wait for the scheduler to read when the
-// step returns. It lives in the outermost routine's own frame (no allocation of its own) and is
-// shared with the routines it awaits.
+// The resume state of a started routine, read by its scheduler's resume pass: what its latest
+// wait waits for, and whether its step is running or must end it. It lives in the outermost
+// routine's own frame (no allocation of its own), where a resume touches it anyway, and is shared
+// with the routines it awaits. The routine's own state (running, finished, ...) is its record's.
 struct RoutineState {
-    std::coroutine_handle<> current;  // innermost routine, resumed next
-    double                  amount = 0;
-    WakeKind                wake   = WakeKind::now;
+    std::coroutine_handle<> current;                    // innermost routine, resumed next
+    RoutineScheduler*       scheduler = nullptr;        // the scheduler that runs it
+    double                  wake_at   = 0;              // on `clock`, for a timed wait
+    WaitClock               clock     = WaitClock::none;
+    bool                    in_step   = false;          // being resumed now
+    bool                    ends      = false;          // ends when the running step returns
 };
 
 // The report of a wait in a routine that no scheduler runs (it would stay suspended for ever).
@@ -87,7 +92,10 @@ public:
             // The parent resumes inside this call; the ended frame is not touched after it.
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (!p.parent) return;
+                if (!p.parent) {
+                    if (p.state) p.state->ends = true;
+                    return;
+                }
                 if (p.state) p.state->current = p.parent;
                 resume_nested(p.parent);
             }
@@ -98,6 +106,7 @@ public:
                     if (p.state) p.state->current = p.parent;
                     return p.parent;
                 }
+                if (p.state) p.state->ends = true;  // the outermost routine returned or threw
                 return std::noop_coroutine();
             }
 #endif
@@ -162,10 +171,7 @@ public:
             }
             cp.parent = parent;
             cp.state  = parent.promise().state;
-            if (cp.state) {
-                cp.state->current = child;
-                cp.state->wake    = WakeKind::now;
-            }
+            if (cp.state) cp.state->current = child;
             return true;
         }
     };
@@ -182,24 +188,30 @@ private:
 };
 
 // The waits. Each resumes in the first frame (after the one it started in) whose clock has
-// reached the start time plus the wait. The wait only notes itself in its routine's state; the
-// routine's scheduler reads the note when the step returns, and only timed waits read a clock.
+// reached the start time plus the wait. A wait notes itself in its routine's state; only a timed
+// wait reads a clock, its scheduler's.
 struct Wait {
-    WakeKind kind;
-    double   amount;
-    bool     await_ready() const noexcept { return false; }
-    void     await_suspend(Routine::Handle h) const noexcept {
+    WaitClock clock;
+    double    amount;
+    bool      await_ready() const noexcept { return false; }
+    void      await_suspend(Routine::Handle h) const noexcept;
+    void      await_resume() const noexcept {}
+};
+
+// A wait for the next frame, with nothing to keep in the frame across the suspension.
+struct NextFrameWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
         RoutineState* s = h.promise().state;
         if (!s) [[unlikely]] return report_unscheduled_wait();
         s->current = h;
-        s->wake    = kind;
-        s->amount  = amount;
+        s->clock   = WaitClock::none;
     }
     void await_resume() const noexcept {}
 };
 
-inline Wait seconds(double s) { return {WakeKind::scaled_time, s}; }
-inline Wait real_seconds(double s) { return {WakeKind::real_time, s}; }
-inline Wait next_frame() { return {WakeKind::next_frame, 0}; }
+inline Wait          seconds(double s) { return {WaitClock::scaled, s}; }
+inline Wait          real_seconds(double s) { return {WaitClock::real, s}; }
+inline NextFrameWait next_frame() { return {}; }
 
 }  // namespace engine

@@ -10,10 +10,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kUntimed = -std::numeric_limits<double>::infinity();
-}  // namespace
-
 void report_unscheduled_wait() {
     programming_error("a routine waits though no scheduler runs it, so it would never resume: start it with "
                       "start_routine, or co_await it inside a started routine");
@@ -33,8 +29,10 @@ RoutineScheduler::~RoutineScheduler() { shut_down(); }
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string name) {
     if (routine.empty()) return {};
     const Routine::Handle frame = routine.release();
-    frame.promise().state       = &frame.promise().own_state;
-    frame.promise().own_state.current = frame;
+    RoutineState&         state = frame.promise().own_state;
+    frame.promise().state       = &state;
+    state.current               = frame;
+    state.scheduler             = this;
 
     const std::uint32_t id = take_record();
     Record&             r  = records_[id];
@@ -42,72 +40,77 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     r.owner                = &owner;
     r.name                 = std::move(name);
     r.status               = RoutineStatus::running;
-    r.position             = std::uint32_t(entries_.size());
+    r.start_frame          = clock_.frame_count();
+    r.position             = std::uint32_t(frames_.size());
     const RoutineHandle handle{id, r.generation};
-    entries_.push_back({frame, kUntimed, kNever, id, 0});
+    frames_.push_back(frame);
+    ids_.push_back(id);
     owner.routines_.push_back(id);
-    step(entries_.size() - 1, clock_.frame_count());
+    step(frames_.size() - 1);
     return handle;
 }
 
-// Runs a routine up to its next wait, then notes the wait in its entry; one that returned, threw
-// or was stopped during the step ends here.
-[[gnu::always_inline]] inline void RoutineScheduler::step(std::size_t index, unsigned long long frame) {
-    const Routine::Handle outer = entries_[index].frame;
-    RoutineState&         state = outer.promise().own_state;
-    StepMark              mark{entries_[index].id, top_};
-    top_ = &mark;
+// Runs a routine up to its next wait; one that returned, threw or was stopped during the step
+// ends when it returns.
+[[gnu::always_inline]] inline void RoutineScheduler::step(std::size_t position) {
+    RoutineState& state = frames_[position].promise().own_state;
+    state.in_step       = true;
     state.current.resume();
-    top_ = mark.below;
-    if (outer.done() || mark.ended) [[unlikely]]
-        return end(mark.id);
-    note_wait(entries_[index], state, frame);  // the list may have grown during the step
+    state.in_step = false;
+    if (state.ends) [[unlikely]]
+        end(ids_[position]);
 }
 
-// A wait started in frame f resumes in frame f + 1 at the earliest; timed waits also at their time.
-[[gnu::always_inline]] inline void RoutineScheduler::note_wait(Entry& entry, const RoutineState& state,
-                                                               unsigned long long frame) const {
-    entry.wake_frame = frame + 1;
-    switch (state.wake) {
-        case WakeKind::scaled_time:
-            entry.clock   = 0;
-            entry.wake_at = clock_.time() + state.amount;
-            break;
-        case WakeKind::real_time:
-            entry.clock   = 1;
-            entry.wake_at = clock_.real_time() + state.amount;
-            break;
-        default:
-            entry.clock   = 0;
-            entry.wake_at = kUntimed;
-            break;
-    }
+double RoutineScheduler::now(WaitClock clock) const {
+    return clock == WaitClock::real ? clock_.real_time() : clock_.time();
+}
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+    RoutineState* s = h.promise().state;
+    if (!s) [[unlikely]] return report_unscheduled_wait();
+    s->current = h;
+    s->clock   = clock;
+    s->wake_at = s->scheduler->now(clock) + amount;
 }
 
 void RoutineScheduler::resume_due() {
-    const std::size_t        n     = entries_.size();
     const unsigned long long frame = clock_.frame_count();
-    const double             now[2] = {clock_.time() + Time::kWaitTolerance, clock_.real_time() + Time::kWaitTolerance};
+    // Routines started in an earlier frame join now; those of this frame after the pass.
+    while (joined_ < frames_.size() && (!frames_[joined_] || records_[ids_[joined_]].start_frame < frame)) ++joined_;
+    const std::size_t n = joined_;
+    double            now[2];
+    now[std::size_t(WaitClock::scaled)] = clock_.time() + Time::kWaitTolerance;
+    now[std::size_t(WaitClock::real)]   = clock_.real_time() + Time::kWaitTolerance;
     // Frames are scattered on the heap: fetch them a few routines ahead of their resume.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) __builtin_prefetch(entries_[i + kAhead].frame.address());
-        const Entry& e = entries_[i];
-        if (frame < e.wake_frame || now[e.clock] < e.wake_at) continue;
-        step(i, frame);
+        if (i + kAhead < n) {
+            char* ahead = static_cast<char*>(frames_[i + kAhead].address());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        const Routine::Handle h = frames_[i];
+        if (!h) continue;
+        const RoutineState& s = h.promise().own_state;
+        if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) continue;
+        step(i);
     }
     if (holes_) compact();
 }
 
 void RoutineScheduler::compact() {
-    std::size_t kept = 0;
-    for (const Entry& e : entries_) {
-        if (e.id == RoutineHandle::kNone) continue;
-        records_[e.id].position = std::uint32_t(kept);
-        entries_[kept++]        = e;
+    std::size_t kept = 0, joined = 0;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (!frames_[i]) continue;
+        if (i < joined_) ++joined;
+        records_[ids_[i]].position = std::uint32_t(kept);
+        frames_[kept]              = frames_[i];
+        ids_[kept++]               = ids_[i];
     }
-    entries_.resize(kept);
-    holes_ = 0;
+    frames_.resize(kept);
+    ids_.resize(kept);
+    joined_ = joined;
+    holes_  = 0;
 }
 
 // ---------------------------------------------------------------- ending
@@ -117,12 +120,12 @@ void RoutineScheduler::stop(RoutineHandle routine) {
 }
 
 bool RoutineScheduler::stop_id(std::uint32_t id) {
-    records_[id].status = RoutineStatus::stopped;
-    for (StepMark* m = top_; m; m = m->below)
-        if (m->id == id) {
-            m->ended = true;
-            return true;
-        }
+    Record& r = records_[id];
+    r.status  = RoutineStatus::stopped;
+    if (RoutineState& state = r.frame.promise().own_state; state.in_step) {
+        state.ends = true;
+        return true;
+    }
     end(id);
     return false;
 }
@@ -150,10 +153,7 @@ void RoutineScheduler::end(std::uint32_t id) {
     if (threw) r.status = RoutineStatus::failed;
     else if (r.status == RoutineStatus::running) r.status = frame.done() ? RoutineStatus::finished : RoutineStatus::stopped;
 
-    Entry& e     = entries_[r.position];
-    e.id         = RoutineHandle::kNone;
-    e.frame      = {};
-    e.wake_frame = kNever;
+    frames_[r.position] = {};
     ++holes_;
     std::erase(owner.routines_, id);
     const std::string name = std::move(r.name);
@@ -164,8 +164,8 @@ void RoutineScheduler::end(std::uint32_t id) {
 }
 
 void RoutineScheduler::shut_down() {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].id != RoutineHandle::kNone) stop_id(entries_[i].id);
+    for (std::size_t i = 0; i < frames_.size(); ++i)
+        if (frames_[i]) stop_id(ids_[i]);
     compact();
     timers_.clear();
 }

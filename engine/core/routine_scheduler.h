@@ -7,9 +7,11 @@
 // its owner, logs a failure and destroys its frame (destructors inside the routine run). A routine
 // in a step (its own, or one of a routine it started) ends when that step returns.
 //
-// Resume order is start order. The scheduler keeps, per routine and in start order, a small entry
-// with the frame and the earliest frame and clock reading it may resume at, so the resume pass
-// reads one packed array and touches a routine's own frame only to resume it.
+// Resume order is start order. The resume pass walks one packed list of frames in start order and
+// reads each routine's wait from its frame, which the resume touches anyway; a routine's record
+// is not touched on the way. A routine started in a frame joins the pass of the next frame (the
+// list's joined part), so no wait begun in a frame resumes in it: a routine resumed in a pass
+// waits after its place in the list, and one started during the pass joins after it.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,38 +63,26 @@ public:
     // The state of a routine; none for an empty handle or one whose record went to a later routine.
     std::optional<RoutineStatus> status(RoutineHandle routine) const;
     bool        running(RoutineHandle routine) const { return status(routine) == RoutineStatus::running; }
-    std::size_t running_count() const { return entries_.size() - holes_; }
+    std::size_t running_count() const { return frames_.size() - holes_; }
 
     // Repeating timers in scaled time, for the life of the component.
     void repeat(Component& owner, std::function<void()> op, double first_delay, double period);
     void cancel_repeats(const Component& owner);
     void fire_timers();
 
-private:
-    static constexpr unsigned long long kNever = ~0ULL;
+    // The clock reading a timed wait of `clock` begun now counts from.
+    double now(WaitClock clock) const;
 
-    // Read by the resume pass for every routine, in start order.
-    struct Entry {
-        Routine::Handle    frame;               // outermost routine, holding the routine's state
-        double             wake_at    = 0;      // on clock `clock`; minus infinity when untimed
-        unsigned long long wake_frame = kNever;  // the first frame it may resume in; never: ended
-        std::uint32_t      id         = RoutineHandle::kNone;
-        unsigned char      clock      = 0;      // 0 scaled time, 1 real time
-    };
+private:
     // Read when a routine starts, ends or is asked about.
     struct Record {
-        Routine::Handle frame;                  // null once ended
-        Component*      owner = nullptr;
-        std::string     name;
-        std::uint32_t   generation = 0;
-        std::uint32_t   position   = 0;         // of its entry
-        RoutineStatus   status     = RoutineStatus::running;
-    };
-    // One routine in a step, on the C++ stack; `ended` asks the step to end it when it returns.
-    struct StepMark {
-        std::uint32_t id;
-        StepMark*     below;
-        bool          ended = false;
+        Routine::Handle    frame;                  // null once ended
+        Component*         owner = nullptr;
+        std::string        name;
+        unsigned long long start_frame = 0;
+        std::uint32_t      generation  = 0;
+        std::uint32_t      position    = 0;        // in frames_ and ids_
+        RoutineStatus      status      = RoutineStatus::running;
     };
     struct Timer {
         Ref<Component>        owner;
@@ -103,8 +93,7 @@ private:
         bool                  dead   = false;
     };
 
-    void step(std::size_t index, unsigned long long frame);
-    void note_wait(Entry& entry, const RoutineState& state, unsigned long long frame) const;
+    void step(std::size_t position);
     bool stop_id(std::uint32_t id);  // true when the routine is in a step and ends after it
     void end(std::uint32_t id);
     void report_failure(const Component& owner, const std::string& name, const std::exception_ptr& error);
@@ -114,11 +103,13 @@ private:
 
     const Time&                         clock_;
     Log&                                log_;
-    std::vector<Entry>                  entries_;   // in start order; ended ones until compacted
-    std::size_t                         holes_ = 0;  // ended entries not yet compacted
+    // Started routines in start order (ended ones are null until compacted) and their record ids.
+    std::vector<Routine::Handle>        frames_;
+    std::vector<std::uint32_t>          ids_;
+    std::size_t                         joined_ = 0;  // frames_ before this have joined the pass
+    std::size_t                         holes_  = 0;  // ended ones not yet compacted
     std::vector<Record>                 records_;   // by id
     std::deque<std::uint32_t>           free_;      // ended records, oldest first
-    StepMark*                           top_ = nullptr;
     std::vector<std::unique_ptr<Timer>> timers_;
 };
 

@@ -199,3 +199,46 @@ TEST_F(RoutineSchedulerTest, AwaitingARoutineThatAnotherRunsIsAProgrammingError)
     t.start_routine(t.awaits_shared());
     EXPECT_DEATH(t.start_routine(t.awaits_shared()), "awaited while another routine already runs it");
 }
+
+namespace {
+
+// Starts one wait from a per-frame step in frame 2 and notes the frame it resumes in.
+class StepStarter : public Component {
+public:
+    bool                     from_late = false;
+    bool                     timed     = false;
+    unsigned long long       resumed_in = 0;
+    void on_update() override { start_in_frame_two(false); }
+    void on_late_update() override { start_in_frame_two(true); }
+
+private:
+    void start_in_frame_two(bool late) {
+        if (late == from_late && engine().time().frame_count() == 2) start_routine(timed ? zero_seconds() : one_frame());
+    }
+    Routine one_frame() {
+        co_await next_frame();
+        resumed_in = engine().time().frame_count();
+    }
+    Routine zero_seconds() {
+        co_await seconds(0);
+        resumed_in = engine().time().frame_count();
+    }
+};
+
+}  // namespace
+
+// Before the resume pass (per-frame step) and after it (late step), a wait of a frame or of no
+// time resumes in the next frame's pass.
+TEST_F(RoutineSchedulerTest, AWaitBegunInAFrameResumesInTheNextOne) {
+    for (const bool late : {false, true})
+        for (const bool timed : {false, true}) {
+            auto& s     = make().add<StepStarter>();
+            s.from_late = late;
+            s.timed     = timed;
+            while (engine().time().frame_count() < 2) run_frames(1);
+            EXPECT_EQ(s.resumed_in, 0u) << "late " << late << " timed " << timed;
+            run_frames(1);
+            EXPECT_EQ(s.resumed_in, 3u) << "late " << late << " timed " << timed;
+            restart();
+        }
+}
