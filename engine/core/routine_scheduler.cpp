@@ -81,20 +81,24 @@ void RoutineScheduler::resume_due() {
     double            now[2];
     now[std::size_t(WaitClock::scaled)] = clock_.time() + Time::kWaitTolerance;
     now[std::size_t(WaitClock::real)]   = clock_.real_time() + Time::kWaitTolerance;
-    // Frames are scattered on the heap: fetch them a few routines ahead of their resume.
+    // Frames are scattered on the heap: each is fetched (both lines a resume reads) a few
+    // routines ahead of its resume.
     constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            char* ahead = static_cast<char*>(frames_[i + kAhead].address());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-        }
+    const auto            resume_if_due = [&](std::size_t i) {
         const Routine::Handle h = frames_[i];
-        if (!h) continue;
+        if (!h) return;
         const RoutineState& s = h.promise().own_state;
-        if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) continue;
+        if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) return;
         step(i);
+    };
+    std::size_t i = 0;
+    for (; i + kAhead < n; ++i) {
+        char* ahead = static_cast<char*>(frames_[i + kAhead].address());
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        resume_if_due(i);
     }
+    for (; i < n; ++i) resume_if_due(i);
     if (holes_) compact();
 }
 
