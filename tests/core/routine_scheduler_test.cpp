@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 // Journals its routines' steps; each routine names itself in the journal.
-class Journal : public Component {
+class RoutineJournal : public Component {
 public:
     std::vector<std::string>* lines = nullptr;
     RoutineHandle             self;
@@ -53,8 +53,8 @@ public:
 class RoutineSchedulerTest : public EngineTest {
 protected:
     std::vector<std::string> lines;
-    Journal& journal(std::string name = "object") {
-        auto& j = make(std::move(name)).add<Journal>();
+    RoutineJournal& journal(std::string name = "object") {
+        auto& j = make(std::move(name)).add<RoutineJournal>();
         j.lines = &lines;
         return j;
     }
@@ -62,22 +62,22 @@ protected:
 };
 
 // How a routine's life ends, and the state its handle reports afterwards.
-struct EndCase {
+struct RoutineEndCase {
     const char*                              name;
-    std::function<Routine(Journal&)>         routine;
-    std::function<void(Journal&, Engine&)>   end;
+    std::function<Routine(RoutineJournal&)>         routine;
+    std::function<void(RoutineJournal&, Engine&)>   end;
     RoutineStatus                            expected;
 };
 
-class RoutineEnds : public RoutineSchedulerTest, public ::testing::WithParamInterface<EndCase> {};
+class RoutineEnds : public RoutineSchedulerTest, public ::testing::WithParamInterface<RoutineEndCase> {};
 
 }  // namespace
 
 TEST_P(RoutineEnds, HandleReportsTheEndState) {
-    const EndCase& c = GetParam();
-    Journal&       j = journal();
+    const RoutineEndCase& c = GetParam();
+    RoutineJournal&       j = journal();
     const RoutineHandle h = j.start_routine(c.routine(j), "named");
-    const Ref<Journal>  alive(j);
+    const Ref<RoutineJournal>  alive(j);
     ASSERT_TRUE(h);
     EXPECT_EQ(routines().status(h), RoutineStatus::running);
     c.end(j, engine());
@@ -94,22 +94,22 @@ TEST_P(RoutineEnds, HandleReportsTheEndState) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoutineEnds,
     ::testing::Values(
-        EndCase{"returns", [](Journal& j) { return j.returns(); }, [](Journal&, Engine&) {}, RoutineStatus::finished},
-        EndCase{"throws", [](Journal& j) { return j.throws(); }, [](Journal&, Engine&) {}, RoutineStatus::failed},
-        EndCase{"stopped by name", [](Journal& j) { return j.waits(); },
-                [](Journal& j, Engine&) { j.stop_routine("named"); }, RoutineStatus::stopped},
-        EndCase{"all stopped", [](Journal& j) { return j.waits(); },
-                [](Journal& j, Engine&) { j.stop_all_routines(); }, RoutineStatus::stopped},
-        EndCase{"object deactivated", [](Journal& j) { return j.waits(); },
-                [](Journal& j, Engine&) { j.object().set_active(false); }, RoutineStatus::stopped},
-        EndCase{"object destroyed", [](Journal& j) { return j.waits(); },
-                [](Journal& j, Engine& e) { e.destroy(j.object()); }, RoutineStatus::stopped},
-        EndCase{"component destroyed", [](Journal& j) { return j.waits(); },
-                [](Journal& j, Engine& e) { e.destroy(j); }, RoutineStatus::stopped}),
+        RoutineEndCase{"returns", [](RoutineJournal& j) { return j.returns(); }, [](RoutineJournal&, Engine&) {}, RoutineStatus::finished},
+        RoutineEndCase{"throws", [](RoutineJournal& j) { return j.throws(); }, [](RoutineJournal&, Engine&) {}, RoutineStatus::failed},
+        RoutineEndCase{"stopped by name", [](RoutineJournal& j) { return j.waits(); },
+                [](RoutineJournal& j, Engine&) { j.stop_routine("named"); }, RoutineStatus::stopped},
+        RoutineEndCase{"all stopped", [](RoutineJournal& j) { return j.waits(); },
+                [](RoutineJournal& j, Engine&) { j.stop_all_routines(); }, RoutineStatus::stopped},
+        RoutineEndCase{"object deactivated", [](RoutineJournal& j) { return j.waits(); },
+                [](RoutineJournal& j, Engine&) { j.object().set_active(false); }, RoutineStatus::stopped},
+        RoutineEndCase{"object destroyed", [](RoutineJournal& j) { return j.waits(); },
+                [](RoutineJournal& j, Engine& e) { e.destroy(j.object()); }, RoutineStatus::stopped},
+        RoutineEndCase{"component destroyed", [](RoutineJournal& j) { return j.waits(); },
+                [](RoutineJournal& j, Engine& e) { e.destroy(j); }, RoutineStatus::stopped}),
     testing_support::CaseName{});
 
 TEST_F(RoutineSchedulerTest, HandlesStopOnlyTheirOwnRoutine) {
-    Journal&            j = journal();
+    RoutineJournal&            j = journal();
     const RoutineHandle a = j.start_routine(j.waits());
     const RoutineHandle b = j.start_routine(j.waits());
     j.stop_routine(a);
@@ -123,7 +123,7 @@ TEST_F(RoutineSchedulerTest, HandlesStopOnlyTheirOwnRoutine) {
 // Once enough routines have ended after it, an ended routine's record serves a new routine: the
 // old handle then reads as unknown and cannot reach the new routine.
 TEST_F(RoutineSchedulerTest, AReusedRecordForgetsItsOldRoutine) {
-    Journal&            j   = journal();
+    RoutineJournal&            j   = journal();
     const RoutineHandle old = j.start_routine(j.waits());
     j.stop_routine(old);
     for (std::size_t i = 0; i < RoutineScheduler::kEndedRecordsKept; ++i) j.stop_routine(j.start_routine(j.waits()));
@@ -136,7 +136,7 @@ TEST_F(RoutineSchedulerTest, AReusedRecordForgetsItsOldRoutine) {
 }
 
 TEST_F(RoutineSchedulerTest, RoutinesResumeInStartOrderAcrossEndsAndNewStarts) {
-    Journal& j = journal();
+    RoutineJournal& j = journal();
     j.start_routine(j.ticks("a", 3));
     const RoutineHandle b = j.start_routine(j.ticks("b", 3));
     j.start_routine(j.ticks("c", 3));
@@ -149,7 +149,7 @@ TEST_F(RoutineSchedulerTest, RoutinesResumeInStartOrderAcrossEndsAndNewStarts) {
 }
 
 TEST_F(RoutineSchedulerTest, ARoutineStartedInAStepRunsAtOnceAndResumesFromTheNextFrame) {
-    Journal& j = journal();
+    RoutineJournal& j = journal();
     j.start_routine(j.starts_another());
     EXPECT_EQ(lines, (std::vector<std::string>{"outer", "inner", "outer goes on"}));
     run_frames(1);
@@ -162,7 +162,7 @@ TEST_F(RoutineSchedulerTest, ARoutineStartedInAStepRunsAtOnceAndResumesFromTheNe
 TEST_F(RoutineSchedulerTest, ARoutineStoppedInItsOwnStepEndsWhenTheStepReturns) {
     for (const bool throws : {false, true}) {
         lines.clear();
-        Journal& j = journal();
+        RoutineJournal& j = journal();
         j.self     = j.start_routine(j.stops_itself(throws ? std::function<void()>([] { throw std::runtime_error("late throw"); })
                                                            : std::function<void()>()));
         run_frames(3);
@@ -174,7 +174,7 @@ TEST_F(RoutineSchedulerTest, ARoutineStoppedInItsOwnStepEndsWhenTheStepReturns) 
 }
 
 TEST_F(RoutineSchedulerTest, ARoutineStartedWhileItsObjectIsInactiveHasAnEmptyHandle) {
-    Journal& j = journal();
+    RoutineJournal& j = journal();
     j.object().set_active(false);
     const RoutineHandle h = j.start_routine(j.waits());
     EXPECT_FALSE(h);
@@ -203,7 +203,7 @@ TEST_F(RoutineSchedulerTest, AwaitingARoutineThatAnotherRunsIsAProgrammingError)
 namespace {
 
 // Starts one wait from a per-frame step in frame 2 and notes the frame it resumes in.
-class StepStarter : public Component {
+class WaitStarter : public Component {
 public:
     bool                     from_late = false;
     bool                     timed     = false;
@@ -232,7 +232,7 @@ private:
 TEST_F(RoutineSchedulerTest, AWaitBegunInAFrameResumesInTheNextOne) {
     for (const bool late : {false, true})
         for (const bool timed : {false, true}) {
-            auto& s     = make().add<StepStarter>();
+            auto& s     = make().add<WaitStarter>();
             s.from_late = late;
             s.timed     = timed;
             while (engine().time().frame_count() < 2) run_frames(1);
