@@ -21,17 +21,12 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_main.h"
-#include "bench/bench_window.h"
+#include "bench/game_window.h"
 #include "engine/core/engine.h"
 #include "engine/platform/window/debug_tools.h"
 #include "engine/platform/window/window.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/setup.h"
-#include "kits/ads_sdk/screen/ad_screen.h"
 #include "kits/vehicle/car_controller.h"
-#include "scenes/boot_scene.h"
-#include "scenes/build_list.h"
-#include "scenes/game_operations.h"
 
 namespace {
 
@@ -73,16 +68,11 @@ void BM_CityWindowDrive(benchmark::State& state) {
     config.frame_time           = kFrame;
     config.device_ram_mb        = 8192;  // traffic and pedestrians on
     engine::Engine engine(config);
-    engine::install_modules(engine);
-    engine::Window* window = bench::open_hidden_window(engine);
+    engine::Window* window = bench::open_game_window(engine);
     if (!window) {
         state.SkipWithError("no window could be made (no display, no offscreen GL)");
         return;
     }
-    window->add_overlay<kits::ads_sdk::AdScreen>(engine, false);  // the SDK closes its own ads
-    scenes::register_game_operations(engine.operations());
-    engine.set_build_list(scenes::build_list());
-    engine.set_service(std::make_shared<scenes::BootSettings>(scenes::BootSettings{true, false}));
     engine.load_scene("gameplay");
     // Started, first pedestrians out, uploads and first-use costs out of the figures; the last
     // 120 frames fill the draw-time ring so each later block of 120 reads only its own frames.

@@ -38,6 +38,7 @@ public:
 
 private:
     friend class Engine;
+    friend class SceneLoader;
     friend class SceneObject;
 
     std::unique_ptr<SceneObject> release(SceneObject& root);
