@@ -4,6 +4,22 @@
 
 namespace engine::gl::shaders {
 
+namespace {
+
+// A shader source with "#define NAME" after its version line.
+std::string with_define(const char* source, const char* name) {
+    const std::string_view text(source);
+    const std::size_t      line_end = text.find('\n') + 1;
+    std::string            out(text.substr(0, line_end));
+    out += "#define ";
+    out += name;
+    out += '\n';
+    out += text.substr(line_end);
+    return out;
+}
+
+}  // namespace
+
 const char* const kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -133,17 +149,6 @@ void main() {
     o_colour = vec4(0.0, 0.0, 0.0, u_strength * (1.0 - smoothstep(0.5, 1.0, d)));
 }
 )";
-
-std::string with_define(const char* source, const char* name) {
-    const std::string_view text(source);
-    const std::size_t      line_end = text.find('\n') + 1;
-    std::string            out(text.substr(0, line_end));
-    out += "#define ";
-    out += name;
-    out += '\n';
-    out += text.substr(line_end);
-    return out;
-}
 
 std::string surface_fragment(bool textured) { return textured ? with_define(kSurfaceFragment, "TEXTURED") : kSurfaceFragment; }
 
