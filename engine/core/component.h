@@ -60,7 +60,6 @@ public:
 
 private:
     friend class Engine;
-    friend class FrameLoop;  // the dispatch lists keep their slots here
     friend class SceneObject;
 
     static constexpr unsigned char kUpdateHook  = 1;
