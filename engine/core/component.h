@@ -62,7 +62,6 @@ public:
 
 private:
     friend class Engine;
-    friend class FrameLoop;  // the dispatch lists keep their slots here
     friend class SceneObject;
     friend class RoutineScheduler;
 

@@ -101,7 +101,7 @@ void Engine::refresh(SceneObject& o) {
 
 void Engine::enliven(Component& c) {
     c.live_ = true;
-    frames_.join(c);
+    join_lists(c);
     if (!c.started_ && !c.start_queued_) {
         c.start_queued_ = true;
         starts_.push_back(&c);
@@ -111,8 +111,100 @@ void Engine::enliven(Component& c) {
 
 void Engine::deaden(Component& c) {
     c.live_ = false;
-    frames_.leave(c);
+    leave_lists(c);
     guarded(c, "on_disable", [&] { c.on_disable(); });
+}
+
+void Engine::join_lists(Component& c) {
+    if (c.joining_) return;
+    c.joining_ = true;
+    joins_.push_back(&c);
+}
+
+void Engine::leave_lists(Component& c) {
+    for (int p = 0; p < 3; ++p) {
+        if (c.slots_[p] >= 0) {
+            lists_[p][std::size_t(c.slots_[p])] = nullptr;
+            ++holes_[p];
+            c.slots_[p] = -1;
+        }
+    }
+    if (c.joining_) {
+        c.joining_ = false;
+        std::replace(joins_.begin(), joins_.end(), &c, static_cast<Component*>(nullptr));
+    }
+}
+
+void Engine::apply_joins() {
+    if (joins_.empty()) return;
+    std::vector<Component*> ready, waiting;
+    for (Component* c : joins_) {
+        if (!c) continue;
+        if (c->started_) {
+            c->joining_ = false;
+            if (c->live_) ready.push_back(c);
+        } else {
+            waiting.push_back(c);
+        }
+    }
+    joins_.swap(waiting);
+    if (ready.empty()) return;
+    std::sort(ready.begin(), ready.end(), [](Component* a, Component* b) { return a->serial_ < b->serial_; });
+    const unsigned char bits[3] = {Component::kUpdateHook, Component::kLateHook, Component::kPhysicsHook};
+    for (int p = 0; p < 3; ++p) {
+        auto& list = lists_[p];
+        std::erase(list, nullptr);
+        holes_[p] = 0;
+        std::vector<Component*> fresh;
+        for (Component* c : ready)
+            if (!(c->absent_hooks_ & bits[p])) fresh.push_back(c);
+        if (fresh.empty() && list.empty()) continue;
+        std::vector<Component*> merged;
+        merged.reserve(list.size() + fresh.size());
+        std::merge(list.begin(), list.end(), fresh.begin(), fresh.end(), std::back_inserter(merged),
+                   [](Component* a, Component* b) { return a->serial_ < b->serial_; });
+        list.swap(merged);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slots_[p] = int(i);
+    }
+}
+
+void Engine::compact_lists() {
+    for (int p = 0; p < 3; ++p) {
+        if (holes_[p] == 0) continue;
+        auto& list = lists_[p];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slots_[p] = int(i);
+        holes_[p] = 0;
+    }
+}
+
+void Engine::run_phase(Phase phase, void (Component::*hook)(), unsigned char absent_bit, const char* hook_name) {
+    auto&             list = lists_[phase];
+    const std::size_t n    = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        try {
+            (c->*hook)();
+        } catch (const std::exception& e) {
+            report_exception(*c, hook_name, e.what());
+        } catch (...) {
+            report_exception(*c, hook_name, "unknown exception");
+        }
+        if ((c->absent_hooks_ & absent_bit) && c->slots_[phase] >= 0) {
+            list[i]             = nullptr;
+            c->slots_[phase]    = -1;
+            ++holes_[phase];
+        }
+    }
+}
+
+void Engine::run_phase(Phase phase) {
+    switch (phase) {
+        case kUpdate: return run_phase(kUpdate, &Component::on_update, Component::kUpdateHook, "on_update");
+        case kLate: return run_phase(kLate, &Component::on_late_update, Component::kLateHook, "on_late_update");
+        case kPhysics: return run_phase(kPhysics, &Component::on_physics_step, Component::kPhysicsHook, "on_physics_step");
+    }
 }
 
 void Engine::run_starts() {
@@ -157,7 +249,7 @@ void Engine::teardown(Component& c) {
     if (c.destroying_) return;
     if (c.live_) deaden(c);
     c.destroying_ = true;
-    frames_.leave(c);
+    leave_lists(c);
     if (c.start_queued_) {
         std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
         c.start_queued_ = false;

@@ -223,11 +223,19 @@ private:
     friend class FrameLoop;    // steps the lifecycle, routines and timers in the frame's order
     friend class SceneLoader;  // tears down the objects of unloaded scenes
 
+    enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
+
     // lifecycle
     bool is_building() const { return building_ > 0; }
     void refresh(SceneObject& object);
     void enliven(Component& c);
     void deaden(Component& c);
+    void join_lists(Component& c);
+    void leave_lists(Component& c);
+    void apply_joins();
+    void compact_lists();
+    void run_phase(Phase phase, void (Component::*hook)(), unsigned char absent_bit, const char* hook_name);
+    void run_phase(Phase phase);  // that phase's hook on every listed component
     void run_starts();
     void apply_destroys();
     void teardown(SceneObject& object);
@@ -254,6 +262,9 @@ private:
     std::vector<SceneObject*>               built_roots_;
 
     unsigned long long                      next_serial_ = 1;
+    std::vector<Component*>                 lists_[3];
+    std::size_t                             holes_[3] = {0, 0, 0};
+    std::vector<Component*>                 joins_;
     std::vector<Component*>                 starts_;
     std::vector<Ref<SceneObject>>           destroy_objects_;
     std::vector<Ref<Component>>             destroy_components_;

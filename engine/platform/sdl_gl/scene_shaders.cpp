@@ -134,13 +134,17 @@ void main() {
 }
 )";
 
-std::string surface_fragment(bool textured) {
-    const std::string_view source(kSurfaceFragment);
-    const std::size_t      line_end = source.find('\n') + 1;
-    std::string            out(source.substr(0, line_end));
-    if (textured) out += "#define TEXTURED\n";
-    out += source.substr(line_end);
+std::string with_define(const char* source, const char* name) {
+    const std::string_view text(source);
+    const std::size_t      line_end = text.find('\n') + 1;
+    std::string            out(text.substr(0, line_end));
+    out += "#define ";
+    out += name;
+    out += '\n';
+    out += text.substr(line_end);
     return out;
 }
+
+std::string surface_fragment(bool textured) { return textured ? with_define(kSurfaceFragment, "TEXTURED") : kSurfaceFragment; }
 
 }  // namespace engine::gl::shaders

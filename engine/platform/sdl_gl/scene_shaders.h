@@ -9,6 +9,8 @@ extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;   // samples u_texture only with TEXTURED defined
 // The surface's fragment stage with or without the texture fetch.
 std::string surface_fragment(bool textured);
+// A shader source with "#define NAME" after its version line.
+std::string with_define(const char* source, const char* name);
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlobVertex;
