@@ -327,7 +327,7 @@ void UiSystem::dispatch(const PointerSample& s) {
     PointerTrack& track = track_of(s.id);
     track.seen          = true;
     const auto   reserved = reservation_at(s.position);
-    Graphic*     hit    = reserved ? nullptr : target_at(s.position);
+    Graphic*     hit    = reserved ? nullptr : topmost_at(s.position);
     SceneObject* hit_object = hit ? &hit->object() : nullptr;
     update_hover(track, hit_object, s);
     // Both edges in one frame: held afterwards means it went up, then down again.
