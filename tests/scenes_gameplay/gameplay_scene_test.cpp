@@ -22,12 +22,15 @@
 #include "game/city/life/enemy_health_bar.h"
 #include "game/city/life/car_swap_manager.h"
 #include "game/city/life/city_life_operations.h"
+#include "scenes/gameplay/hud_guidance.h"
 #include "game/city/life/population_manager.h"
 #include "kits/character/enemy_brain.h"
 #include "kits/character/health.h"
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "kits/minimap/minimap_renderer.h"
+#include "kits/vehicle/car_controller.h"
+#include "kits/vehicle/driving_controls.h"
 #include "scenes/gameplay/gameplay_builder.h"
 #include "scenes/gameplay/hud_labels.h"
 #include "scenes/gameplay_scene.h"
@@ -205,6 +208,26 @@ TEST_F(GameplaySceneTest, TheHelicopterIsFilmedInFlightAndLeftWhereItLandedWithT
     }
 }
 
+// A pedal held down as the car is left (the finger still on the gas) is let go with the controls:
+// the next car driven does not set off by itself.
+TEST_F(GameplaySceneTest, APedalHeldWhileLeavingTheCarIsNotStillDownInTheNextOne) {
+    load();
+    city->car_enter();
+    run_seconds(2);
+    auto* controls = city->rcc_canvas->get<kits::vehicle::DrivingControls>();
+    ASSERT_NE(controls, nullptr);
+    controls->press_gas(true);  // as the gas button's pointer-down does
+    run_frames(2);
+    auto* car = city->cars[std::size_t(city->carno)]->get<kits::vehicle::CarController>();
+    EXPECT_EQ(car->throttle, 1);
+    city->car_exit();
+    run_seconds(2);
+    city->car_enter();
+    run_seconds(2);
+    ASSERT_TRUE(active("rcc_canvas"));
+    EXPECT_EQ(car->throttle, 0) << "no finger on the gas any more";
+}
+
 TEST_F(GameplaySceneTest, MissionEnemiesMatchTheTargetsAndFightBack) {
     load();
     const std::vector<engine::Ref<SceneObject>>* lists[5] = {&city->missionenemy1, &city->missionenemy2, &city->missionenemy3,
@@ -339,6 +362,11 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
     EXPECT_FALSE(active("move_stick")) << "the walking stick gives way to the driving controls";
     // A mission starts on foot: the driver is told to get out at the marker.
     EXPECT_NE(line->text->find("mission 1), get out [E] and walk in"), std::string::npos) << line->text;
+    // In the start zone the zone's own instruction takes the line's place.
+    city->instructions_cartrigger->set_active(true);
+    run_frames(1);
+    EXPECT_FALSE(active("objective")) << line->text;
+    EXPECT_EQ(scenes::city_play::objective_for(*city), "");
 }
 
 }  // namespace
