@@ -139,7 +139,28 @@ bool AutoplayDriver::was_reached(std::string_view text) const {
 // --- finding things
 
 engine::SceneObject* AutoplayDriver::active_object(std::string_view name) const {
-    return engine_.find_object(name, true);
+    for (const engine::Ref<engine::SceneObject>& o : objects_named(name).objects)
+        if (o->active_in_hierarchy()) return o.get();
+    return nullptr;
+}
+
+bool AutoplayDriver::still_named(const NamedObjects& held) {
+    if (held.objects.empty()) return false;
+    for (const engine::Ref<engine::SceneObject>& o : held.objects)
+        if (!o || o->name != held.name) return false;
+    return true;
+}
+
+AutoplayDriver::NamedObjects& AutoplayDriver::objects_named(std::string_view name) const {
+    auto held = std::find_if(named_.begin(), named_.end(), [&](const NamedObjects& n) { return n.name == name; });
+    if (held == named_.end()) held = named_.insert(named_.end(), NamedObjects{std::string(name), {}});
+    if (still_named(*held)) return *held;
+    held->objects.clear();
+    engine_.visit_objects([&](engine::SceneObject& o) {
+        if (o.name == name) held->objects.emplace_back(o);
+        return true;
+    });
+    return *held;
 }
 
 engine::SceneObject* AutoplayDriver::wait_for_object(std::string_view name, double limit) {

@@ -102,7 +102,9 @@ public:
     bool was_reached(std::string_view text) const;
 
     // --- finding things
-    // The first active object of that name in the loaded scenes, or null.
+    // The first active object of that name in the loaded scenes, or null. The objects of a name
+    // are found once and held; they are looked up again when one of them is gone or renamed, or
+    // when none of that name was there.
     engine::SceneObject* active_object(std::string_view name) const;
     // Waits until an object of that name is active; null when it never shows.
     engine::SceneObject* wait_for_object(std::string_view name, double limit);
@@ -124,6 +126,15 @@ public:
     void press_held_keys_again();
 
 private:
+    struct NamedObjects {
+        std::string                                   name;
+        std::vector<engine::Ref<engine::SceneObject>> objects;   // in scene order
+    };
+    NamedObjects& objects_named(std::string_view name) const;
+    static bool   still_named(const NamedObjects& held);
+
+    mutable std::vector<NamedObjects> named_;
+
     bool          press_with_hands(const engine::Vec2& at);
     engine::UiBox drawn_box(const engine::SceneObject& object, const engine::UiBox& rect_box) const;
 };

@@ -14,6 +14,9 @@ class Component;
 // Tells the owner's user interface (or, for a component not yet live, the current one) that what
 // it draws has changed.
 void ui_look_changed(const Component& owner);
+// The same for a change of what is drawn at all (a component enabled or disabled): never only a
+// placement.
+void ui_structure_changed(const Component& owner);
 
 template <class T>
 class UiField {

@@ -31,8 +31,8 @@ RectPlacement inner_placement(const SceneObject& o) {
 
 }  // namespace
 
-void UiRect::on_enable() { ui_look_changed(*this); }
-void UiRect::on_disable() { ui_look_changed(*this); }
+void UiRect::on_enable() { ui_structure_changed(*this); }
+void UiRect::on_disable() { ui_structure_changed(*this); }
 
 void UiRect::set_size(const Vec2& size) {
     const RectPlacement parent = placement_above(object());

@@ -56,10 +56,31 @@ void UiSystem::remove_canvas(Canvas& canvas) {
     mark_changed();
 }
 
-void ui_look_changed(const Component& owner) {
+namespace {
+
+UiSystem* ui_system_of(const Component& owner) {
     Engine* engine = owner.is_live() ? &owner.engine() : Engine::current_or_null();
-    if (!engine) return;
-    if (auto* system = engine->service<UiSystem>()) system->mark_changed();
+    return engine ? engine->service<UiSystem>() : nullptr;
+}
+
+}  // namespace
+
+void ui_look_changed(const Component& owner) {
+    UiSystem* system = ui_system_of(owner);
+    if (!system) return;
+    // A live rect's values move boxes only; which graphics are drawn stays the same.
+    if (const auto* rect = dynamic_cast<const UiRect*>(&owner); rect && rect->is_live()) system->mark_placed(*rect);
+    else system->mark_changed();
+}
+
+void ui_structure_changed(const Component& owner) {
+    if (UiSystem* system = ui_system_of(owner)) system->mark_changed();
+}
+
+void UiSystem::mark_placed(const UiRect& rect) {
+    for (const Ref<UiRect>& r : moved_rects_)
+        if (r.get() == &rect) return;
+    moved_rects_.emplace_back(const_cast<UiRect&>(rect));
 }
 
 // ---------------------------------------------------------------- draw order
@@ -75,8 +96,18 @@ struct Walk {
     std::vector<WatchedObject>* seen = nullptr;
 
     void visit(SceneObject& o, const RectPlacement& parent) {
-        if (seen) seen->push_back({Ref<SceneObject>(o), o.transform.local_scale(), o.children().size(), o.active_self()});
-        if (!o.active_self()) return;
+        const std::size_t entry = seen ? seen->size() : 0;
+        if (seen)
+            seen->push_back({Ref<SceneObject>(o), o.transform.local_scale(), o.children().size(), o.active_self(),
+                             parent, out.size(), out.size(), entry + 1});
+        if (o.active_self()) place(o, parent);
+        if (seen) {
+            (*seen)[entry].items_end   = out.size();
+            (*seen)[entry].subtree_end = seen->size();
+        }
+    }
+
+    void place(SceneObject& o, const RectPlacement& parent) {
         const UiRect*       r     = o.get<UiRect>();
         const RectPlacement here  = r ? r->placement_in(parent) : parent;
         const UiBox         box   = here.box();
@@ -136,7 +167,46 @@ std::vector<DrawItem> UiSystem::world_draw_list(const WorldView& view) const {
 
 const std::vector<DrawItem>& UiSystem::draw_list() const {
     if (list_out_of_date()) build_draw_list();
+    else if (!moved_rects_.empty()) place_moved_rects();
     return draw_list_;
+}
+
+void UiSystem::place_moved_rects() const {
+    std::vector<Ref<UiRect>> moved;
+    moved.swap(moved_rects_);
+    for (const Ref<UiRect>& r : moved)
+        if (r && !place_again(r->object())) {
+            build_draw_list();
+            return;
+        }
+    ++list_version_;
+}
+
+// Walks the subtree of `object` again from the placement it was laid out in and writes its boxes
+// over the kept ones; false when the subtree no longer matches what the list holds. An object
+// the list was not built from (under a hidden parent, in no screen canvas) has nothing to place.
+bool UiSystem::place_again(const SceneObject& object) const {
+    const auto at = std::find_if(watched_.begin(), watched_.end(),
+                                 [&](const WatchedObject& w) { return w.object.get() == &object; });
+    if (at == watched_.end()) return true;
+    const std::size_t     entry = std::size_t(at - watched_.begin());
+    const WatchedObject   old   = *at;
+    const Canvas*         root  = nullptr;
+    for (const SceneObject* o = &object; o; o = o->parent())
+        if (const Canvas* c = o->get<Canvas>(); c && c->is_live() && !c->in_world && c->is_root()) root = c;
+    if (!root) return false;
+    std::vector<DrawItem>      items;
+    std::vector<WatchedObject> seen;
+    Walk{root->scale_factor(), items, {0, 0}, &seen}.visit(*old.object, old.parent);
+    if (items.size() != old.items_end - old.first_item || seen.size() != old.subtree_end - entry) return false;
+    for (WatchedObject& w : seen) {
+        w.first_item += old.first_item;
+        w.items_end += old.first_item;
+        w.subtree_end += entry;
+    }
+    std::copy(items.begin(), items.end(), draw_list_.begin() + std::ptrdiff_t(old.first_item));
+    std::copy(seen.begin(), seen.end(), watched_.begin() + std::ptrdiff_t(entry));
+    return true;
 }
 
 bool UiSystem::list_out_of_date() const {
@@ -170,6 +240,7 @@ bool UiSystem::reservations_moved() const {
 
 void UiSystem::build_draw_list() const {
     dirty_ = false;
+    moved_rects_.clear();
     ++list_version_;
     draw_list_.clear();
     watched_.clear();
@@ -256,7 +327,7 @@ void UiSystem::dispatch(const PointerSample& s) {
     PointerTrack& track = track_of(s.id);
     track.seen          = true;
     const auto   reserved = reservation_at(s.position);
-    Graphic*     hit    = reserved ? nullptr : target_at(s.position);
+    Graphic*     hit    = reserved ? nullptr : topmost_at(s.position);
     SceneObject* hit_object = hit ? &hit->object() : nullptr;
     update_hover(track, hit_object, s);
     // Both edges in one frame: held afterwards means it went up, then down again.

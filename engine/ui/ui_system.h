@@ -60,12 +60,17 @@ struct DrawItem {
 };
 
 // An object the draw list was built from, as it was then. Of its transform only the scale
-// places rects (the drawing ignores a UI object's position and turn).
+// places rects (the drawing ignores a UI object's position and turn). The placement it was laid
+// out in and the spans its subtree took let a moved rect be placed again in place.
 struct WatchedObject {
     Ref<SceneObject> object;
     Vec3             scale{1, 1, 1};
     std::size_t      children = 0;
     bool             active   = false;
+    RectPlacement    parent;
+    std::size_t      first_item  = 0;   // its subtree's draw items: [first_item, items_end)
+    std::size_t      items_end   = 0;
+    std::size_t      subtree_end = 0;   // its subtree's watched entries end here
 };
 
 // What the screen canvases' picture depends on besides the draw list: the graphic under the
@@ -124,6 +129,9 @@ public:
     unsigned long long draw_list_version() const { return list_version_; }
     // Something the draw list depends on changed (UiField and the components' hooks call this).
     void mark_changed() { dirty_ = true; }
+    // Only a live rect's placement values changed: its subtree's boxes are placed again in the
+    // kept list (a crosshair that follows the aim does not rebuild the whole list).
+    void mark_placed(const UiRect& rect);
     // The screen canvases' look for a pointer (x < 0: no pointer) at a real time.
     ScreenLook screen_look(const Vec2& pointer, bool held, double real_time) const;
     // Live graphics of the root world canvases as `view` sees them, the farthest canvas first;
@@ -176,6 +184,8 @@ private:
     bool watched_objects_moved() const;
     bool reservations_moved() const;
     void build_draw_list() const;
+    void place_moved_rects() const;
+    bool place_again(const SceneObject& object) const;
 
     Vec2                                        screen_size_ = kHeadlessScreen;
     std::unique_ptr<Font>                       font_;
@@ -188,6 +198,7 @@ private:
     mutable std::vector<DrawItem>               draw_list_;
     mutable std::vector<WatchedObject>          watched_;
     mutable std::vector<ReservationSeen>        reservations_seen_;
+    mutable std::vector<Ref<UiRect>>            moved_rects_;
     mutable bool                                dirty_        = true;
     mutable unsigned long long                  list_version_ = 0;
 };
