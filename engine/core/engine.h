@@ -28,6 +28,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/programming_error.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 
@@ -77,6 +78,9 @@ public:
     void run_real_seconds(double real_seconds) { frames_.run_real_seconds(real_seconds); }
     Time&       time() { return time_; }
     const Time& time() const { return time_; }
+    // Routines and repeating timers of the components (step 6).
+    RoutineScheduler&       routines() { return routines_; }
+    const RoutineScheduler& routines() const { return routines_; }
     // Real time passes with no frame run (a full-screen ad on a phone).
     void pass_real_time(double seconds) {
         const double before = time_.real_time();
@@ -210,17 +214,15 @@ public:
 
     // Counters for the frame-time display and tests.
     std::size_t live_component_count() const;
-    std::size_t routine_count() const { return routines_.size(); }
+    std::size_t routine_count() const { return routines_.running_count(); }
 
 private:
     friend class Component;
     friend class SceneObject;
     friend class Scene;
-    friend struct Wait;
     friend class FrameLoop;    // steps the lifecycle, routines and timers in the frame's order
     friend class SceneLoader;  // tears down the objects of unloaded scenes
 
-    struct Timer;
     enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
 
     // lifecycle
@@ -235,20 +237,10 @@ private:
     void run_phase(Phase phase, void (Component::*hook)(), unsigned char absent_bit, const char* hook_name);
     void run_phase(Phase phase);  // that phase's hook on every listed component
     void run_starts();
-    void resume_routines();
-    void step_routine(Routine::Handle h);
-    void finish_routine(Routine::Handle h);
-    void end_routine(Routine::Handle h);
-    static std::string routine_name(const Component& owner, Routine::Handle h);
-    void fire_timers();
     void apply_destroys();
     void teardown(SceneObject& object);
     void teardown(Component& c);
-    void end_routines_of(Component& c);
-    bool start_routine(Component& owner, Routine routine, std::string name);
-    void stop_routine(Component& owner, std::string_view name);
-    void add_timer(Component& owner, std::function<void()> op, double first_delay, double period);
-    void cancel_timers(Component& owner);
+    RoutineHandle start_routine(Component& owner, Routine routine, std::string name);
     void begin_build() { ++building_; }
     void end_build(SceneObject* root_or_null);
 
@@ -277,9 +269,7 @@ private:
     std::vector<Ref<SceneObject>>           destroy_objects_;
     std::vector<Ref<Component>>             destroy_components_;
 
-    std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
-    bool                                    routines_dirty_ = false;
-    std::vector<std::unique_ptr<Timer>>     timers_;
+    RoutineScheduler                        routines_{time_, log_};
 
     Engine*                                 previous_current_ = nullptr;
 };

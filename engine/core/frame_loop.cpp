@@ -32,8 +32,8 @@ void FrameLoop::run_frame(double real_dt) {
     // 5. updates
     engine_.run_phase(Engine::kUpdate);
     // 6. routines and timers
-    engine_.resume_routines();
-    engine_.fire_timers();
+    engine_.routines().resume_due();
+    engine_.routines().fire_timers();
     // 7. late updates
     engine_.run_phase(Engine::kLate);
     // 8. drawing
