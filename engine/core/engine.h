@@ -220,7 +220,7 @@ private:
     friend class Component;
     friend class SceneObject;
     friend class Scene;
-    friend class FrameLoop;    // steps the lifecycle, routines and timers in the frame's order
+    friend class FrameLoop;    // steps the objects' lifecycle in the frame's order
     friend class SceneLoader;  // tears down the objects of unloaded scenes
 
     enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
