@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/object_lifecycle.h"
 #include "engine/core/operations.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -121,23 +122,27 @@ public:
     const std::vector<std::unique_ptr<Scene>>& open_scenes() const { return scenes_; }
 
     // --- objects
+    // Their lifecycle: hooks, hook walks, per-frame dispatch, destroys (engine/core/object_lifecycle.h).
+    ObjectLifecycle&       lifecycle() { return lifecycle_; }
+    const ObjectLifecycle& lifecycle() const { return lifecycle_; }
     // Objects and components made inside a build scope start their lifecycle together when the
     // outermost scope ends (scene builders and templates run inside one).
     class BuildScope {
     public:
-        explicit BuildScope(Engine& e) : engine_(e) { engine_.begin_build(); }
-        ~BuildScope() { engine_.end_build(nullptr); }
+        explicit BuildScope(Engine& e) : lifecycle_(e.lifecycle()) { lifecycle_.begin_build(); }
+        ~BuildScope() { lifecycle_.end_build(); }
         BuildScope(const BuildScope&)            = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
     private:
-        Engine& engine_;
+        ObjectLifecycle& lifecycle_;
     };
     SceneObject& create_object(std::string name);  // a root of the active scene
     using Template = std::function<void(SceneObject&)>;
     SceneObject& instantiate(const Template& build, const Vec3& position, const Quat& rotation);
-    void destroy(SceneObject& object);
-    void destroy(Component& component);
+    // At the end of the frame; until then the target still exists.
+    void destroy(SceneObject& object) { lifecycle_.destroy(object); }
+    void destroy(Component& component) { lifecycle_.destroy(component); }
     template <class T>
     T* find_first() const {
         T* found = nullptr;
@@ -241,24 +246,13 @@ public:
 
 private:
     friend class Component;
+    friend class ObjectLifecycle;
     friend class SceneObject;
     friend class Scene;
     friend struct Wait;
 
     struct Timer;
-    enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
 
-    // lifecycle
-    bool is_building() const { return building_ > 0; }
-    void refresh(SceneObject& object);
-    void enliven(Component& c);
-    void deaden(Component& c);
-    void join_lists(Component& c);
-    void leave_lists(Component& c);
-    void apply_joins();
-    void compact_lists();
-    void run_phase(Phase phase, void (Component::*hook)(), unsigned char absent_bit, const char* hook_name);
-    void run_starts();
     void run_physics();
     void resume_routines();
     void step_routine(Routine::Handle h);
@@ -266,9 +260,6 @@ private:
     void end_routine(Routine::Handle h);
     static std::string routine_name(const Component& owner, Routine::Handle h);
     void fire_timers();
-    void apply_destroys();
-    void teardown(SceneObject& object);
-    void teardown(Component& c);
     void end_routines_of(Component& c);
     bool start_routine(Component& owner, Routine routine, std::string name);
     void stop_routine(Component& owner, std::string_view name);
@@ -279,8 +270,6 @@ private:
     void unload_open_scenes();
     void build_scene(Scene& scene, const SceneEntry& entry);
     void advance_background_loads();
-    void begin_build() { ++building_; }
-    void end_build(SceneObject* root_or_null);
 
     EngineConfig                            config_;
     Log                                     log_;
@@ -298,21 +287,12 @@ private:
     std::vector<std::function<void()>>      quit_handlers_;
     bool                                    quit_requested_ = false;
 
+    ObjectLifecycle                         lifecycle_{*this};  // before the scenes: outlives them
     std::vector<SceneEntry>                 build_list_;
     std::vector<std::unique_ptr<Scene>>     scenes_;
     std::unique_ptr<Scene>                  kept_;
     const SceneEntry*                       pending_load_ = nullptr;
     std::vector<std::shared_ptr<BackgroundLoad>> background_loads_;
-    int                                     building_ = 0;
-    std::vector<SceneObject*>               built_roots_;
-
-    unsigned long long                      next_serial_ = 1;
-    std::vector<Component*>                 lists_[3];
-    std::size_t                             holes_[3] = {0, 0, 0};
-    std::vector<Component*>                 joins_;
-    std::vector<Component*>                 starts_;
-    std::vector<Ref<SceneObject>>           destroy_objects_;
-    std::vector<Ref<Component>>             destroy_components_;
 
     std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
     bool                                    routines_dirty_ = false;

@@ -38,6 +38,7 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectLifecycle;
     friend class SceneObject;
 
     std::unique_ptr<SceneObject> release(SceneObject& root);
