@@ -24,11 +24,11 @@ constexpr double kProfileTimeout  = 30;
 constexpr double kPurchaseTimeout = 30;
 constexpr double kGarageTimeout   = 20;
 constexpr double kLoadingTimeout  = 60;
-constexpr double kPanelWait       = 15;   // how long a panel may take to show
-constexpr double kThinkTime       = 0.5;  // a player's pause between two presses
+constexpr double kFrontPanelWait       = 15;   // how long a panel may take to show
+constexpr double kFrontThinkTime       = 0.5;  // a player's pause between two presses
 
 // Presses the named button, or records the milestone as skipped and returns false.
-bool press_or_skip(AutoplayDriver& d, std::string_view button, const std::string& milestone, double limit = kPanelWait) {
+bool press_or_skip(AutoplayDriver& d, std::string_view button, const std::string& milestone, double limit = kFrontPanelWait) {
     if (d.click(button, limit)) return true;
     d.skipped(milestone, "the button '" + std::string(button) + "' could not be pressed");
     return false;
@@ -42,32 +42,32 @@ void play_launch(AutoplayDriver& d) {
 }
 
 void play_privacy(AutoplayDriver& d) {
-    if (!d.wait_for_object("privacy", kPanelWait)) {
+    if (!d.wait_for_object("privacy", kFrontPanelWait)) {
         d.skipped("privacy accepted", "the privacy panel did not show");
         return;
     }
     d.reached("privacy shown");
-    d.wait(kThinkTime);
+    d.wait(kFrontThinkTime);
     if (press_or_skip(d, "accept_privacy", "privacy accepted")) d.reached("privacy accepted");
 }
 
 // Claims the day's reward when the panel offers a claim button, then closes the panel.
 void play_daily_reward(AutoplayDriver& d) {
-    engine::SceneObject* panel = d.wait_for_object("daily_reward", kPanelWait);
+    engine::SceneObject* panel = d.wait_for_object("daily_reward", kFrontPanelWait);
     if (!panel) {
         d.skipped("daily reward closed", "the daily-reward panel did not show");
         return;
     }
     d.reached("daily reward shown");
-    d.wait(kThinkTime);
+    d.wait(kFrontThinkTime);
     if (engine::SceneObject* claim = find_active_below(*panel, "claim")) {
         if (d.click_object(*claim)) d.reached("daily reward claimed");
-        d.wait(kThinkTime);
+        d.wait(kFrontThinkTime);
     } else {
         d.skipped("daily reward claimed", "the panel has no claim button");
     }
     if (press_or_skip(d, "close", "daily reward closed")) d.reached("daily reward closed");
-    if (wait_for_scene(d, "MainMenu", kPanelWait)) d.reached("menu reached");
+    if (wait_for_scene(d, "MainMenu", kFrontPanelWait)) d.reached("menu reached");
     else d.skipped("menu reached", "the scene \"MainMenu\" did not open");
 }
 
@@ -123,12 +123,12 @@ bool affordable(const PlayerSelectionController& s, int car) {
 
 // Browses the cars with the next button to the first one not owned that the coins cover, and buys it.
 void play_purchase(AutoplayDriver& d) {
-    if (!d.wait_for_object("MainMenuPanel", kPanelWait)) {
+    if (!d.wait_for_object("MainMenuPanel", kFrontPanelWait)) {
         d.skipped("car bought", "the main menu did not show");
         return;
     }
     if (!press_or_skip(d, "LoadPlayers", "car bought")) return;
-    if (!d.wait_for_object("PlayersPanel", kPanelWait) || !PlayerSelectionController::Instance) {
+    if (!d.wait_for_object("PlayersPanel", kFrontPanelWait) || !PlayerSelectionController::Instance) {
         d.skipped("car bought", "the car selection did not show");
         return;
     }
@@ -141,7 +141,7 @@ void play_purchase(AutoplayDriver& d) {
             d.skipped("car bought", "no car the coins cover is for sale");
             return;
         }
-        d.wait(kThinkTime);
+        d.wait(kFrontThinkTime);
     }
     const int car = PlayerSelectionController::currentPlayer;
     if (!press_or_skip(d, "BuyButton", "car bought", 2)) return;
@@ -162,7 +162,7 @@ void play_garage(AutoplayDriver& d) {
         engine::SceneObject* control = find_active_named_like(d.engine(), button);
         if (control && d.click_object(*control)) {
             ++chosen;
-            d.wait(kThinkTime);
+            d.wait(kFrontThinkTime);
         }
     }
     if (chosen > 0) d.reached("garage choice made");
@@ -171,7 +171,7 @@ void play_garage(AutoplayDriver& d) {
 
 void play_loading_screen(AutoplayDriver& d) {
     if (!press_or_skip(d, "PlayButton", "loading screen shown")) return;
-    d.wait(kThinkTime);
+    d.wait(kFrontThinkTime);
     if (!d.active_object("scene_change")) d.click("LoadModes", 2);
     if (!press_or_skip(d, "scene_change", "loading screen shown")) return;
     if (d.wait_for_object("loadingScreen", 5)) d.reached("loading screen shown");

@@ -116,9 +116,9 @@ void AdmobManager::InitializeGoogleMobileAds() {
     _isInitialized = false;
     PrintStatus("Google Mobile Ads Initializing.", false);
     engine::Ref<AdmobManager> self(this);
-    kits::ads_sdk::MobileAds::current().initialize([self](const kits::ads_sdk::InitStatus* status) {
+    kits::ads_sdk::MobileAds::current().initialize(handoff().wrap<const kits::ads_sdk::InitStatus*>([self](const kits::ads_sdk::InitStatus* status) {
         if (self) self->OnInitializationComplete(status);
-    });
+    }));
     if (_TestMode)
         start_routine(InitiliazeAdUnits(), "InitiliazeAdUnits");
     else if (consent_allows_ads())
@@ -138,9 +138,9 @@ void AdmobManager::OnInitializationComplete(const kits::ads_sdk::InitStatus* sta
     // A retried initialisation completes again; the handler is added once.
     if (app_state_listener_ == 0) {
         engine::Ref<AdmobManager> self(this);
-        app_state_listener_ = kits::ads_sdk::MobileAds::current().on_app_state_changed.add([self](kits::ads_sdk::AppState state) {
+        app_state_listener_ = kits::ads_sdk::MobileAds::current().on_app_state_changed.add(handoff().wrap<kits::ads_sdk::AppState>([self](kits::ads_sdk::AppState state) {
             if (self) self->OnAppStateChanged(state);
-        });
+        }));
     }
     LoadAppOpenAd();
 }
@@ -160,6 +160,8 @@ engine::Routine AdmobManager::InitiliazeAdUnits() {
     }
     co_await engine::next_frame();
 }
+
+game_ads::MainThreadHandoff AdmobManager::handoff() { return game_ads::MainThreadHandoff(engine()); }
 
 bool AdmobManager::consent_allows_ads() const { return kits::ads_sdk::ConsentInformation::current().can_request_ads(); }
 

@@ -10,8 +10,9 @@
 //   admob_manager_fullscreen.cpp  interstitial, rewarded and rewarded-interstitial slots
 //   admob_manager_app_open.cpp    the app-open ad and the app-state rule
 //
-// Every SDK event is delivered on the main thread (asked for at start-up), so no field here is
-// ever touched by another thread.
+// Every SDK event is asked for on the main thread at start-up, and every callback handed to the
+// SDK goes through a MainThreadHandoff as well, so an SDK that calls on its own thread anyway
+// reaches this class only on the main thread: no field here is ever touched by another thread.
 #include <any>
 #include <chrono>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/services.h"
+#include "game/ads/main_thread_handoff.h"
 
 // The ad SDK's types, declared here so that callers of the manager need not see the SDK.
 namespace kits::ads_sdk {
@@ -44,6 +46,9 @@ enum class AppState : int;
 }  // namespace kits::ads_sdk
 
 class ConsentController;
+
+// What a format's operation reports when the low-memory switch makes it return early.
+inline constexpr const char* kLowRamNotice = "LowRAM so returning without destroy banner";
 
 class AdmobManager : public engine::Component {
 public:
@@ -205,6 +210,8 @@ private:
     // Reads the configured ANDROID identifiers from the settings file, once, outside test mode.
     void read_ad_unit_settings();
     bool consent_allows_ads() const;
+    // Wraps SDK callbacks so that they run on the main thread (main_thread_handoff.h).
+    game_ads::MainThreadHandoff handoff();
 
     // --- banner steps
     void InitializeBannerViews();

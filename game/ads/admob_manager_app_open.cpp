@@ -12,8 +12,6 @@
 
 namespace {
 
-const char* const kLowRam = "LowRAM so returning without destroy banner";
-
 void set_backdrop(bool on) {
     if (AdsController::Instance && AdsController::Instance->BlackBackgroundImage)
         AdsController::Instance->BlackBackgroundImage->set_active(on);
@@ -23,12 +21,12 @@ void set_backdrop(bool on) {
 
 void AdmobManager::LoadAppOpenAd() {
     PrintStatus("Loading app open ad.", false);
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if (!CanShowAppOpen) return PrintStatus("CanShowAppOpen =false", false);
     engine::Ref<AdmobManager> self(this);
     kits::ads_sdk::AppOpenAd::load(
         _AppOpenAdId, CreateAdRequest(),
-        [self](std::shared_ptr<kits::ads_sdk::AppOpenAd> ad, const kits::ads_sdk::AdError* error) {
+        handoff().wrap<std::shared_ptr<kits::ads_sdk::AppOpenAd>, const kits::ads_sdk::AdError*>([self](std::shared_ptr<kits::ads_sdk::AppOpenAd> ad, const kits::ads_sdk::AdError* error) {
             if (!self) return;
             if (error) return self->PrintStatus("App open ad failed to load an ad with error : " + error->to_string(), false);
             if (!ad) return self->PrintStatus("Unexpected error: App open ad load event fired with  null ad and null error.", false);
@@ -39,13 +37,13 @@ void AdmobManager::LoadAppOpenAd() {
             const auto* scene = self->engine().active_scene();
             if (self->CanShowAppOpenAtStartup && scene && scene->build_index() == 0) self->ShowAppOpenAdIfAvailable();
             self->CanShowAppOpenAtStartup = false;
-        });
+        }));
 }
 
 void AdmobManager::ShowAppOpenAdIfAvailable() {
     if (AdsController::Instance && AdsController::Instance->_adsRemoved)
         return PrintStatus("Ads Removed Through RemoveAds Function", false);
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if (!CanShowAppOpen) return PrintStatus("CanShowAppOpen =false", false);
     if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
     const auto now = engine().wall_clock().now();
@@ -71,7 +69,7 @@ void AdmobManager::ShowAppOpenAdIfAvailable() {
 }
 
 void AdmobManager::DestroyAppOpenAd() {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if (!_appOpenAd) return;
     PrintStatus("Destroying app open ad.", false);
     _appOpenAd->destroy();
@@ -80,16 +78,17 @@ void AdmobManager::DestroyAppOpenAd() {
 
 void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::AppOpenAd>& ad) {
     engine::Ref<AdmobManager> self(this);
-    ad->on_paid.add([self](const kits::ads_sdk::AdValue* value) {
+    const auto                on_main = handoff();
+    ad->on_paid.add(on_main.wrap<const kits::ads_sdk::AdValue*>([self](const kits::ads_sdk::AdValue* value) {
         if (self) self->ReportRevenue(value, ", Formate = AppOpen, _AppOpen AdId = " + self->_AppOpenAdId);
-    });
-    ad->on_opened.add([self]() {
+    }));
+    ad->on_opened.add(on_main.wrap<>([self]() {
         if (!self) return;
         self->isShowingAppopen = true;
         set_backdrop(true);
         self->PrintStatus("App open ad full screen content opened.", false);
-    });
-    ad->on_closed.add([self]() {
+    }));
+    ad->on_closed.add(on_main.wrap<>([self]() {
         if (!self) return;
         self->isShowingAppopen = false;
         set_backdrop(false);
@@ -97,8 +96,8 @@ void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::Ap
         self->ShowActiveBannersForAppOpen();
         self->LoadAppOpenAd();
         self->PrintStatus("App open ad full screen content closed.", false);
-    });
-    ad->on_failed_to_open.add([self](const kits::ads_sdk::AdError& error) {
+    }));
+    ad->on_failed_to_open.add(on_main.wrap<const kits::ads_sdk::AdError&>([self](const kits::ads_sdk::AdError& error) {
         if (!self) return;
         self->isShowingAppopen = false;
         self->FullScreenAd_Closed.invoke();
@@ -106,11 +105,11 @@ void AdmobManager::RegisterEventHandlers(const std::shared_ptr<kits::ads_sdk::Ap
         self->LoadAppOpenAd();
         set_backdrop(false);
         self->PrintStatus("App open ad failed to open full screen content with error : " + error.to_string(), false);
-    });
+    }));
 }
 
 void AdmobManager::OnAppStateChanged(kits::ads_sdk::AppState state) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     PrintStatus("App State changed to : " + std::string(kits::ads_sdk::app_state_name(state)), false);
     if (state == kits::ads_sdk::AppState::Foreground && firstrun)
         ShowAppOpenAdIfAvailable();

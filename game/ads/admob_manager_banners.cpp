@@ -70,12 +70,13 @@ std::shared_ptr<kits::ads_sdk::BannerView> AdmobManager::RequestBanner(int index
         auto v = weak_view.lock();
         return self && v && self->banner_slot_valid(index) && self->_bannerViews[index] == v;
     };
-    view->on_loaded.add([self, index, still_current]() {
+    const auto on_main = handoff();
+    view->on_loaded.add(on_main.wrap<>([self, index, still_current]() {
         if (still_current()) self->OnBannerAdLoaded(index);
-    });
-    view->on_load_failed.add([self, index, still_current](const kits::ads_sdk::AdError& error) {
+    }));
+    view->on_load_failed.add(on_main.wrap<const kits::ads_sdk::AdError&>([self, index, still_current](const kits::ads_sdk::AdError& error) {
         if (still_current()) self->OnBannerAdLoadFailed(error, index);
-    });
+    }));
     return view;
 }
 

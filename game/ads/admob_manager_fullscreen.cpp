@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kLowRam = "LowRAM so returning without destroy banner";
-
 template <class T>
 bool in_range(int index, const std::vector<T>& list) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size();
@@ -48,15 +46,17 @@ std::string status_text(const char* pattern, int index, const kits::ads_sdk::AdE
 // The show call of each ad type; the rewarded formats pass the reward through, paying the player
 // once per show however often the SDK reports the reward (it may call on its own thread, hence
 // the atomic flag).
-void show_ad(kits::ads_sdk::InterstitialAd& ad, const AdmobManager::AdCallback&) { ad.show(); }
+void show_ad(kits::ads_sdk::InterstitialAd& ad, const AdmobManager::AdCallback&, const game_ads::MainThreadHandoff&) {
+    ad.show();
+}
 
 template <class Ad>
-void show_ad(Ad& ad, const AdmobManager::AdCallback& reward) {
+void show_ad(Ad& ad, const AdmobManager::AdCallback& reward, const game_ads::MainThreadHandoff& on_main) {
     auto paid = std::make_shared<std::atomic<bool>>(false);
-    ad.show([reward, paid](const kits::ads_sdk::Reward&) {
+    ad.show(on_main.wrap<const kits::ads_sdk::Reward&>([reward, paid](const kits::ads_sdk::Reward&) {
         if (paid->exchange(true)) return engine::log_warning("Ad SDK reported a second reward for one show; ignored");
         run(reward);
-    });
+    }));
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ bool AdmobManager::slot_ready(const Format& format, int index) const {
 
 template <class Format>
 void AdmobManager::request_slot(const Format& format, int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if ((this->*format.units).empty()) {
         if (*format.units_missing_on_request) PrintStatus(format.units_missing_on_request, false);
         return;
@@ -106,7 +106,7 @@ void AdmobManager::request_slot(const Format& format, int index) {
     engine::Ref<AdmobManager> self(this);
     const Format*             described = &format;
     Ad::load((this->*format.ids)[index], CreateAdRequest(),
-             [self, described, index](std::shared_ptr<Ad> ad, const kits::ads_sdk::AdError* error) {
+             handoff().wrap<std::shared_ptr<Ad>, const kits::ads_sdk::AdError*>([self, described, index](std::shared_ptr<Ad> ad, const kits::ads_sdk::AdError* error) {
                  if (!self) return;
                  if (error) return self->PrintStatus(status_text(described->load_failed, index, error), false);
                  if (!ad) return self->PrintStatus(status_text(described->load_empty, index), false);
@@ -114,12 +114,12 @@ void AdmobManager::request_slot(const Format& format, int index) {
                  if (!in_range(index, slots)) return;
                  slots[index] = ad;
                  self->register_slot_events(*described, ad, index);
-             });
+             }));
 }
 
 template <class Format>
 void AdmobManager::show_slot(const Format& format, int index, AdCallback _reward, AdCallback _failed) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if ((this->*format.units).empty()) return PrintStatus(format.units_missing, false);
     if (AnyFullScreenAdShowing()) return PrintStatus("AnyFullScreenAdShowing == true", false);
     auto& ads = this->*format.ads;
@@ -129,7 +129,7 @@ void AdmobManager::show_slot(const Format& format, int index, AdCallback _reward
         return;
     }
     if (slot_ready(format, index)) {
-        show_ad(*ads[index], _reward);
+        show_ad(*ads[index], _reward, handoff());
         this->*format.showing = true;
         FullScreenAd_Shown.invoke();
         if (*format.show_report_type && FirebaseAnalyticsHandler::Instance)
@@ -145,7 +145,7 @@ void AdmobManager::show_slot(const Format& format, int index, AdCallback _reward
 
 template <class Format>
 void AdmobManager::destroy_slot(const Format& format, int index) {
-    if (lowRam) return PrintStatus(kLowRam, false);
+    if (lowRam) return PrintStatus(kLowRamNotice, false);
     if ((this->*format.units).empty()) return PrintStatus(format.units_missing, false);
     auto& ads = this->*format.ads;
     if (!in_range(index, ads) || !ads[index]) return;
@@ -157,17 +157,18 @@ template <class Format, class Ad>
 void AdmobManager::register_slot_events(const Format& format, const std::shared_ptr<Ad>& ad, int index) {
     engine::Ref<AdmobManager> self(this);
     const Format*             described = &format;
-    ad->on_paid.add([self, described, index](const kits::ads_sdk::AdValue* value) {
+    const auto                on_main   = handoff();
+    ad->on_paid.add(on_main.wrap<const kits::ads_sdk::AdValue*>([self, described, index](const kits::ads_sdk::AdValue* value) {
         if (!self) return;
         const auto&       ids = (*self).*(described->ids);
         const std::string id  = in_range(index, ids) ? ids[index] : std::string();
         self->ReportRevenue(value, described->revenue_label + id);
-    });
-    ad->on_opened.add([self, described]() {
+    }));
+    ad->on_opened.add(on_main.wrap<>([self, described]() {
         if (!self) return;
         (*self).*(described->showing) = true;
         if (*described->opened) self->PrintStatus(described->opened, false);
-    });
+    }));
     // Closing and failing to open end the same way: the flag down, the closed notice, a new
     // request (before the notice for formats that ask for it), then the status line.
     auto finish = [self, described, index](const std::string& status) {
@@ -177,12 +178,12 @@ void AdmobManager::register_slot_events(const Format& format, const std::shared_
         if (!described->reload_before_closing) self->request_slot(*described, index);
         self->PrintStatus(status, false);
     };
-    ad->on_closed.add([self, described, index, finish]() {
+    ad->on_closed.add(on_main.wrap<>([self, described, index, finish]() {
         if (self) finish(status_text(described->closed, index));
-    });
-    ad->on_failed_to_open.add([self, described, index, finish](const kits::ads_sdk::AdError& error) {
+    }));
+    ad->on_failed_to_open.add(on_main.wrap<const kits::ads_sdk::AdError&>([self, described, index, finish](const kits::ads_sdk::AdError& error) {
         if (self) finish(status_text(described->failed_to_open, index, &error));
-    });
+    }));
 }
 
 // --- the formats' operations

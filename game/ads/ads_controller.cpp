@@ -15,7 +15,7 @@ engine::Ref<AdsController> AdsController::Instance;
 
 namespace {
 
-engine::AppStatic reset_instance{[] { AdsController::Instance = {}; }};
+engine::AppStatic reset_ads_controller_instance{[] { AdsController::Instance = {}; }};
 
 constexpr const char* kRemovedLine = "Ads Removed Through RemoveAds Function";
 constexpr const char* kMaxAbsent   = "Max SDK is removed from project, Please Add";

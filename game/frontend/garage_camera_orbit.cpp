@@ -11,7 +11,7 @@ engine::Ref<GarageCameraOrbit> GarageCameraOrbit::Instance;
 
 namespace {
 
-engine::AppStatic reset_instance{[] { GarageCameraOrbit::Instance = {}; }};
+engine::AppStatic reset_garage_camera_orbit_instance{[] { GarageCameraOrbit::Instance = {}; }};
 
 constexpr float kDragStep = 0.02f;  // the drag factors are per fixed step of pointer movement
 

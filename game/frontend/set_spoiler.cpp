@@ -9,7 +9,7 @@
 engine::Ref<Set_Spoiler> Set_Spoiler::Instance;
 
 namespace {
-engine::AppStatic reset_instance{[] { Set_Spoiler::Instance = {}; }};
+engine::AppStatic reset_set_spoiler_instance{[] { Set_Spoiler::Instance = {}; }};
 }  // namespace
 
 void Set_Spoiler::on_create() { Instance = this; }

@@ -11,7 +11,7 @@ engine::Ref<Set_Wheels> Set_Wheels::Instance;
 
 namespace {
 
-engine::AppStatic reset_instance{[] { Set_Wheels::Instance = {}; }};
+engine::AppStatic reset_set_wheels_instance{[] { Set_Wheels::Instance = {}; }};
 
 // Entry `index` of a list, or an empty Ref when the index is outside it.
 engine::Ref<engine::SceneObject> entry(const std::vector<engine::Ref<engine::SceneObject>>& list, int index) {

@@ -12,7 +12,7 @@
 engine::Ref<AlertMessage> AlertMessage::Instance;
 
 namespace {
-engine::AppStatic reset_instance{[] { AlertMessage::Instance = {}; }};
+engine::AppStatic reset_alert_message_instance{[] { AlertMessage::Instance = {}; }};
 constexpr const char* kAutoHideRoutine = "ShowAndHideAlert";
 }  // namespace
 

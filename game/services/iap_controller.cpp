@@ -5,5 +5,5 @@
 engine::Ref<IAP_Controller> IAP_Controller::Instance;
 
 namespace {
-engine::AppStatic reset_instance{[] { IAP_Controller::Instance = {}; }};
+engine::AppStatic reset_iap_controller_instance{[] { IAP_Controller::Instance = {}; }};
 }  // namespace

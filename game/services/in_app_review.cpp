@@ -11,7 +11,7 @@
 engine::Ref<InAppReview> InAppReview::Instance;
 
 namespace {
-engine::AppStatic reset_instance{[] { InAppReview::Instance = {}; }};
+engine::AppStatic reset_in_app_review_instance{[] { InAppReview::Instance = {}; }};
 }  // namespace
 
 void InAppReview::on_create() {

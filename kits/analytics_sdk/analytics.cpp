@@ -50,19 +50,49 @@ void Analytics::set_continuations_on_main(bool on) {
     settings_.continuations_on_main = on;
 }
 
+void Analytics::set_hang_checks(bool on) {
+    std::lock_guard lock(mutex_);
+    settings_.hang_checks = on;
+}
+
 // ---------------------------------------------------------------- dependency check
 
 void Analytics::check_dependencies(Continuation then, ContinueOn where) {
     if (!then) return;
     const AnalyticsSettings s = settings();
     const bool on_main = where == ContinueOn::main_thread || s.continuations_on_main;
+    if (s.hang_checks) {
+        std::lock_guard lock(mutex_);
+        held_.push_back(HeldCheck{std::move(then), on_main});
+        return;
+    }
+    answer(std::move(then), on_main, s.reported_status);
+}
+
+void Analytics::answer(Continuation then, bool on_main, DependencyStatus status) {
     engine::MainThreadQueue& main_queue = engine_.main_queue();
-    checks_.post([then = std::move(then), status = s.reported_status, on_main, &main_queue] {
+    checks_.post([then = std::move(then), on_main, status, &main_queue] {
         if (on_main)
             main_queue.post([then, status] { then(status); });
         else
             then(status);
     });
+}
+
+void Analytics::release_held_checks() {
+    std::vector<HeldCheck> held;
+    DependencyStatus       status;
+    {
+        std::lock_guard lock(mutex_);
+        held.swap(held_);
+        status = settings_.reported_status;
+    }
+    for (auto& check : held) answer(std::move(check.then), check.on_main, status);
+}
+
+std::size_t Analytics::held_checks() const {
+    std::lock_guard lock(mutex_);
+    return held_.size();
 }
 
 void Analytics::wait_for_checks() { checks_.wait_idle(); }

@@ -8,6 +8,8 @@
 //   always on the main thread under the `continuations_on_main` setting. Under
 //   EngineConfig::workers_on_main_thread the worker itself runs on the main thread at the start of
 //   the frame after the check began, so every continuation comes at a frame fixed by game time.
+//   Under the `hang_checks` setting a check never answers: it is held, its continuation not run,
+//   until release_held_checks() (a late answer) or the end of the SDK (dropped).
 // - The default app instance is made on first use, by default_app() or implicitly by any other
 //   call, as a real SDK does; so no event is lost for want of it.
 // - An event is kept while collection is on (the default) and the SDK is usable (the reported
@@ -42,6 +44,7 @@ struct Parameter {
 struct AnalyticsSettings {
     DependencyStatus reported_status       = DependencyStatus::Available;
     bool             continuations_on_main = false;  // every check continues on the main thread
+    bool             hang_checks           = false;  // checks started while on are held unanswered
 };
 
 class Analytics {
@@ -63,12 +66,16 @@ public:
     AnalyticsSettings settings() const;
     void set_reported_status(DependencyStatus status);
     void set_continuations_on_main(bool on);
+    void set_hang_checks(bool on);
+    // Answers the held checks now, in the order they began, with the status reported now.
+    void release_held_checks();
+    std::size_t held_checks() const;
 
     // --- the SDK
     // Checks (and would fix) the SDK's dependencies on a worker thread; `then` gets the status.
     void check_dependencies(Continuation then, ContinueOn where = ContinueOn::worker_thread);
     // Blocks until every check started so far has run its continuation or handed it to the
-    // main thread (tests).
+    // main thread (tests); held checks are not waited for.
     void wait_for_checks();
     App& default_app();
     bool has_default_app() const;
@@ -92,7 +99,12 @@ public:
     std::filesystem::path event_file() const;  // empty without a data folder
 
 private:
+    struct HeldCheck {
+        Continuation then;
+        bool         on_main;
+    };
     void ensure_app();  // under the lock
+    void answer(Continuation then, bool on_main, DependencyStatus status);
     void append_to_file(const nlohmann::json& line);
 
     engine::Engine&                    engine_;
@@ -107,6 +119,7 @@ private:
     std::size_t                        taken_   = 0;  // number of the first event not yet taken
     std::map<std::string, std::size_t> counts_;
     bool                               file_failure_told_ = false;
+    std::vector<HeldCheck>             held_;
     engine::Worker                     checks_;
 };
 

@@ -13,15 +13,15 @@ namespace kits::rewards {
 
 namespace {
 
-SingleInstance<DailyRewards> shared_instance{"DailyRewards"};
+SingleInstance<DailyRewards> daily_instance{"DailyRewards"};
 
 }  // namespace
 
-DailyRewards* DailyRewards::instance() { return shared_instance.get(); }
+DailyRewards* DailyRewards::instance() { return daily_instance.get(); }
 
-void DailyRewards::on_create() { shared_instance.claim(*this); }
+void DailyRewards::on_create() { daily_instance.claim(*this); }
 
-void DailyRewards::on_destroy() { shared_instance.release(*this); }
+void DailyRewards::on_destroy() { daily_instance.release(*this); }
 
 int DailyRewards::calendar_day(std::chrono::system_clock::time_point moment) {
     std::time_t seconds = std::chrono::system_clock::to_time_t(moment);

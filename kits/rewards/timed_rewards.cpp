@@ -12,7 +12,7 @@ namespace kits::rewards {
 
 namespace {
 
-SingleInstance<TimedRewards> shared_instance{"TimedRewards"};
+SingleInstance<TimedRewards> timed_instance{"TimedRewards"};
 
 std::optional<long long> parse_seconds(const std::string& text) {
     long long value = 0;
@@ -23,11 +23,11 @@ std::optional<long long> parse_seconds(const std::string& text) {
 
 }  // namespace
 
-TimedRewards* TimedRewards::instance() { return shared_instance.get(); }
+TimedRewards* TimedRewards::instance() { return timed_instance.get(); }
 
-void TimedRewards::on_create() { shared_instance.claim(*this); }
+void TimedRewards::on_create() { timed_instance.claim(*this); }
 
-void TimedRewards::on_destroy() { shared_instance.release(*this); }
+void TimedRewards::on_destroy() { timed_instance.release(*this); }
 
 std::optional<long long> TimedRewards::last_claim(int index) {
     auto&             store = engine::prefs();

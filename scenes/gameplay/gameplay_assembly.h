@@ -31,6 +31,9 @@ class gameplay;
 
 namespace scenes::city_play {
 
+// Whether an object exists and is on in the scene (itself and every parent).
+inline bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
+
 using engine::SceneObject;
 using Object = engine::Ref<engine::SceneObject>;
 

@@ -19,7 +19,6 @@ constexpr double kHurtFlash   = 0.4;   // seconds the screen stays red after a h
 constexpr double kHitMarker   = 0.15;  // seconds the crosshair stays red after a hit
 constexpr float  kAimDistance = 25;    // where the crosshair sits when the shot meets nothing
 
-bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
 
 void set_shown(const engine::Ref<engine::SceneObject>& o, bool on) {
     if (o && o->active_self() != on) o->set_active(on);

@@ -19,7 +19,6 @@ const engine::Vec4 kStartMark{1, 0.85f, 0.1f, 1};
 const engine::Vec4 kTargetMark{1, 0.2f, 0.15f, 1};
 const engine::Vec4 kEnemyMark{0.95f, 0.3f, 0.3f, 1};
 
-bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
 
 std::string key(std::string_view action) { return "[" + engine::input().action_label(action) + "]"; }
 

@@ -11,7 +11,6 @@ namespace scenes::city_play {
 
 namespace {
 
-bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
 
 bool inside(const engine::UiBox& box, const engine::Vec2& p) {
     return p.x >= box.min.x && p.y >= box.min.y && p.x <= box.max().x && p.y <= box.max().y;

@@ -127,4 +127,7 @@ private:
     std::size_t history_mark_ = 0;
 };
 
+// One show of `format` since the last forget().
+inline bool shown(FacadeTest& t, const char* format) { return t.count("show", format) == 1; }
+
 }  // namespace ads_testing

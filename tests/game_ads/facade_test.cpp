@@ -167,7 +167,6 @@ TEST_P(FacadeRemovalRule, AppliesPerOperation) {
     }
 }
 
-bool shown(FacadeTest& t, const char* format) { return t.count("show", format) == 1; }
 bool banner_1_hidden(FacadeTest& t) { return !t.manager->_bannerShowing[1]; }
 bool countdown_running(FacadeTest& t) { return t.panel->active_self(); }
 

@@ -1,7 +1,11 @@
 // Full-screen formats: load guards and texts, load completions, show branches and callbacks,
 // the revenue and show reports, refusal while another ad is up, and reloading on close.
 #include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
 
+#include "game/ads/main_thread_handoff.h"
 #include "tests/game_ads/manager_fixture.h"
 
 namespace ads_testing {
@@ -211,6 +215,59 @@ TEST_F(FullScreenAds, ARewardTheSdkReportsTwicePaysOnce) {
     EXPECT_EQ(rewarded, 1);
     EXPECT_EQ(rewarded_interstitial, 1);
     EXPECT_TRUE(logged("second reward for one show", engine::LogLevel::warning));
+}
+
+// An SDK that raises its events on its own thread although asked not to: the reward, the
+// handlers and the reload after the close all run on the main thread, at a frame.
+TEST_F(FullScreenAds, EventsOnTheSdkThreadReachTheGameOnTheMainThread) {
+    auto& m = preloaded(0, 1, 0);
+    network().set_events_on_main_thread(false);
+    const auto      main = std::this_thread::get_id();
+    std::thread::id rewarded_on;
+    int             rewards = 0;
+    m.ShowRewardedAd(0, [&] {
+        rewarded_on = std::this_thread::get_id();
+        ++rewards;
+    }, {});
+    auto frames = [&](int n) {
+        for (int frame = 0; frame < n; ++frame) {
+            run_frames(1);
+            network().wait_for_callbacks();  // the SDK's thread has raised what it had
+        }
+    };
+    frames(6);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(rewarded_on, main);
+    EXPECT_FALSE(m.isShowingRewarded);
+    EXPECT_TRUE(logged("Rewarded ad full screen content closed."));
+    engine().run_real_seconds(1);
+    frames(3);
+    EXPECT_TRUE(m.rewarded_ready(0)) << "the reload after the close came through";
+}
+
+// The handoff itself: a call from another thread waits for the next frame and runs on the main
+// thread with copies of its arguments (the SDK's error is gone by then); a call on the main
+// thread runs at once.
+TEST_F(FullScreenAds, HandoffQueuesOtherThreadsCallsWithCopiedArguments) {
+    const game_ads::MainThreadHandoff handoff(engine());
+    std::vector<std::string>          seen;
+    std::thread::id                   ran_on;
+    auto callback = handoff.wrap<const kits::ads_sdk::AdError*, const std::string&>(
+        [&](const kits::ads_sdk::AdError* error, const std::string& unit) {
+            seen.push_back((error ? error->message : std::string("none")) + " " + unit);
+            ran_on = std::this_thread::get_id();
+        });
+    std::thread([&] {
+        auto error = std::make_unique<kits::ads_sdk::AdError>(kits::ads_sdk::AdError{3, "No fill."});
+        callback(error.get(), std::string("r0"));
+        callback(nullptr, std::string("r1"));
+    }).join();
+    EXPECT_TRUE(seen.empty());
+    run_frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"No fill. r0", "none r1"}));
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+    callback(nullptr, "now");
+    EXPECT_EQ(seen.back(), "none now");
 }
 
 TEST_F(FullScreenAds, RefusedWhileAnotherAdIsUp) {

@@ -50,7 +50,6 @@ TEST_P(TestPanelOperations, ForwardToTheFacade) {
     EXPECT_TRUE(c.effect(*this));
 }
 
-bool shown(FacadeTest& t, const char* format) { return t.count("show", format) == 1; }
 bool counting(FacadeTest& t) { return t.panel->active_self(); }
 bool max_line(FacadeTest& t) { return t.logged("Max SDK is removed from project, Please Add"); }
 

@@ -49,8 +49,28 @@ TEST_F(Pause, MutesStopsTheCarAndOpensThePanelAfterTheAd) {
     city->resume();
     EXPECT_EQ(engine::audio().volume(), 1);
     EXPECT_FALSE(active(city->pausepanel));
-    EXPECT_TRUE(active(city->rcc_canvas));
     EXPECT_TRUE(controller(city->cars[city->carno]).engine_running);
+}
+
+// The driving controls come back after the pause only to a driver, never to the player on foot
+// (or in the helicopter), whose own controls own the screen.
+TEST_F(Pause, ResumeBringsTheDrivingControlsBackOnlyWhileDriving) {
+    struct Case {
+        const char* name;
+        bool        driving;
+    };
+    for (const Case c : {Case{"on foot", false}, Case{"driving", true}}) {
+        SCOPED_TRACE(c.name);
+        rcc_camera_object()->set_active(c.driving);
+        city->rcc_canvas->set_active(c.driving);
+        city->pause();
+        run_seconds(5);
+        ASSERT_TRUE(active(city->pausepanel));
+        ASSERT_FALSE(active(city->rcc_canvas));
+        city->resume();
+        run_frames(1);
+        EXPECT_EQ(active(city->rcc_canvas), c.driving);
+    }
 }
 
 struct LeaveCase {

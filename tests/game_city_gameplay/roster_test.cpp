@@ -17,12 +17,12 @@ struct Roster : CityTest {
     std::vector<Object> free_bodies() { return {city->cars[0], city->cars[1], city->cars[2], city->cars[3], city->bike, city->cycle}; }
 };
 
-struct MemoryCase {
+struct RosterMemoryCase {
     int  mb;
     bool on;
 };
 
-struct Memory : Roster, ::testing::WithParamInterface<MemoryCase> {};
+struct Memory : Roster, ::testing::WithParamInterface<RosterMemoryCase> {};
 
 TEST_P(Memory, SwitchesTrafficAndPedestrians) {
     engine().device().set_memory_override(GetParam().mb);
@@ -33,8 +33,8 @@ TEST_P(Memory, SwitchesTrafficAndPedestrians) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Memory,
-                         ::testing::Values(MemoryCase{4096, false}, MemoryCase{7167, false}, MemoryCase{7168, true},
-                                           MemoryCase{16384, true}),
+                         ::testing::Values(RosterMemoryCase{4096, false}, RosterMemoryCase{7167, false}, RosterMemoryCase{7168, true},
+                                           RosterMemoryCase{16384, true}),
                          testing_support::CaseName{});
 
 TEST_F(Roster, PreparationShowsTheCarsAndTheMinimap) {

@@ -58,6 +58,34 @@ TEST_F(AnalyticsTest, DependencyCheckReportsTheSetStatusOnAWorkerThread) {
     EXPECT_STREQ(status_name(static_cast<DependencyStatus>(42)), "UnavailableOther");
 }
 
+// A hung check answers nothing until released, then with the status reported at the release; an
+// SDK that ends with checks still held drops them without waiting.
+TEST_F(AnalyticsTest, HungChecksAnswerOnlyWhenReleasedAndNeverHoldUpTheEnd) {
+    analytics().set_hang_checks(true);
+    std::atomic<int> answered{0};
+    std::optional<DependencyStatus> got;
+    analytics().check_dependencies([&](DependencyStatus s) {
+        got = s;
+        ++answered;
+    });
+    analytics().check_dependencies([&](DependencyStatus) { ++answered; }, Analytics::ContinueOn::main_thread);
+    analytics().wait_for_checks();
+    run_frames(3);
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(analytics().held_checks(), 2u);
+    analytics().set_reported_status(DependencyStatus::UnavailableBroken);
+    analytics().release_held_checks();
+    analytics().wait_for_checks();
+    run_frames(1);
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(got, DependencyStatus::UnavailableBroken);
+    EXPECT_EQ(analytics().held_checks(), 0u);
+
+    analytics().check_dependencies([&](DependencyStatus) { ++answered; });
+    restart();  // the SDK of the old run ends with the check held
+    EXPECT_EQ(answered, 2);
+}
+
 TEST_F(AnalyticsTest, MainThreadContinuationRunsAtTheNextFrame) {
     struct Case {
         Analytics::ContinueOn where;

@@ -2,19 +2,25 @@
 // each of the ways a network and an SDK can (consent errors, consent never or late answered,
 // events on the SDK's own thread, no fill, loads answered with neither ad nor error or answered
 // twice, shows that fail, ads never dismissed or closed before they open, a reward granted twice,
-// a "no" to consent, a failed initialisation). Every third ask for a rewarded ad is made with the
-// app in the background. Invariants, checked
-// after every frame: the ad SDK is not started (so nothing is preloaded) before consent allows
-// ads, a show earns at most one reward, frames keep advancing (a watchdog), nothing throws.
+// a "no" to consent, a failed initialisation), while the analytics SDK's dependency check fails,
+// hangs or answers late, and while the game objects that asked for an ad are gone before its
+// callbacks come. Every third ask for a rewarded ad is made with the app in the background.
+// Invariants, checked after every frame: the ad SDK is not started (so nothing is preloaded)
+// before consent allows ads, a show earns at most one reward, frames keep advancing (a watchdog),
+// nothing throws; at the end of every app run, every analytics event the SDK took is in its
+// event file.
 //
 // Requests the design makes before consent (the app-open ad at start-up, banners and full-screen
 // ads a screen asks for) are counted and printed, not failed.
 //
-// Quick: 60 s of play per fault. STREETLINE_SDK_FAULT_SECONDS sets the long run's.
+// Quick: 60 s of play per fault. STREETLINE_SDK_FAULT_SECONDS sets the long run's;
+// STREETLINE_SDK_FAULT=TEXT plays only the faults whose name contains TEXT.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -23,7 +29,9 @@
 #include <vector>
 
 #include "game/ads/ads_controller.h"
+#include "game/frontend/free_coins_offer.h"
 #include "kits/ads_sdk/ads_sdk.h"
+#include "kits/analytics_sdk/analytics_sdk.h"
 #include "tests/reliability/monkey.h"
 #include "tests/reliability/reliability_env.h"
 #include "tests/reliability/watchdog.h"
@@ -34,12 +42,16 @@ namespace {
 using kits::ads_sdk::ConsentInformation;
 using kits::ads_sdk::Network;
 using kits::ads_sdk::NetworkSettings;
+using kits::analytics_sdk::Analytics;
 
 struct Fault {
     const char*                           name;
     std::function<void(NetworkSettings&)> settings;
     bool                                  events_off_main_thread = false;
     bool                                  close_ads_late         = false;  // the player leaves ads up for 60 s
+    std::function<void(Analytics&)>       analytics              = {};
+    double                                release_checks_after   = -1;     // seconds of play; -1 never
+    bool                                  owners_gone            = false;  // the asker is destroyed at once
 };
 
 const Fault kFaults[] = {
@@ -59,7 +71,41 @@ const Fault kFaults[] = {
     {"reward granted twice", [](NetworkSettings& s) { s.repeat_rewards = true; }},
     {"closed before opened", [](NetworkSettings& s) { s.close_before_open = true; }},
     {"not a regulated region", [](NetworkSettings& s) { s.consent_region = kits::ads_sdk::ConsentRegion::NotRegulated; }},
+    {"analytics check fails", [](NetworkSettings&) {}, false, false,
+     [](Analytics& a) { a.set_reported_status(kits::analytics_sdk::DependencyStatus::UnavailableOther); }},
+    {"analytics check hangs", [](NetworkSettings&) {}, false, false, [](Analytics& a) { a.set_hang_checks(true); }},
+    {"analytics check answers late", [](NetworkSettings&) {}, false, false, [](Analytics& a) { a.set_hang_checks(true); }, 20},
+    // Each ask comes from an offer that is destroyed in the frame it asked; every fourth ask the
+    // app run ends before the next frame, with the load or show still under way.
+    {"callbacks after their owner is gone", [](NetworkSettings& s) { s.latency = 2; }, false, false, {}, -1, true},
 };
+
+bool chosen(const Fault& fault) {
+    const char* only = std::getenv("STREETLINE_SDK_FAULT");
+    return !only || std::string(fault.name).find(only) != std::string::npos;
+}
+
+// Lines in the analytics event file of the data folder (every event the SDK took, over all runs).
+long event_file_lines() {
+    std::ifstream in(Analytics::current().event_file());
+    long          lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return lines;
+}
+
+long events_taken() {
+    long taken = 0;
+    for (auto& [name, n] : Analytics::current().event_counts()) taken += long(n);
+    return taken;
+}
+
+// A player's ask for a rewarded ad from the free-coins offer, whose object is destroyed at once:
+// the ad's callbacks arrive after their owner is gone.
+void ask_from_a_vanishing_offer(engine::Engine& engine) {
+    auto& object = engine.create_object("vanishing offer");
+    object.add<FreeCoinsOffer>().watch_video();
+    engine.destroy(object);
+}
 
 // Reads the SDK's history after each frame and checks the invariants on what is new.
 class InvariantWatch {
@@ -97,23 +143,28 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
     std::atomic<const char*> doing{"starting"};
     reliability::Watchdog    watchdog(reliability::watchdog_limit(), [&] { return doing.load(); });
     for (const Fault& fault : kFaults) {
+        if (!chosen(fault)) continue;
         SCOPED_TRACE(fault.name);
-        // The game asks for its ad events on the main thread; an SDK that delivers them on its own
-        // thread anyway races the game's handlers against the frame and corrupts the heap now and
-        // then ("free(): unaligned chunk"). Left out unless asked for, so the suite stays sound.
-        if (fault.events_off_main_thread && !reliability::harness_size("STREETLINE_SDK_WORKER_EVENTS", 0)) {
-            std::cout << "sdk faults: " << fault.name << ": skipped (STREETLINE_SDK_WORKER_EVENTS=1 runs it)\n";
-            continue;
-        }
         InvariantWatch                       watch;
         std::unique_ptr<reliability::Monkey> monkey;
-        long                                 relaunches = 0;
+        long                                 relaunches = 0, events_lost = 0, events_kept = 0;
+        long                                 lines_at_start = 0;
+        // Every event the SDK took in this app run must be in its file when the run ends.
+        auto check_events = [&] {
+            const long taken = events_taken(), written = event_file_lines() - lines_at_start;
+            events_kept += taken;
+            events_lost += taken - written;
+            EXPECT_EQ(written, taken) << "analytics events taken but not in the event file";
+        };
         // A new app run under the fault; a quit the monkey pressed starts another, as a player would.
         auto start_run = [&] {
             monkey.reset();
             restart();
             kits::ads_sdk::install(engine());
             Network::current().change_settings(fault.settings);
+            kits::analytics_sdk::install(engine());
+            if (fault.analytics) fault.analytics(Analytics::current());
+            lines_at_start = event_file_lines();
             reliability::launch_game(engine());
             engine().run_frame();
             watchdog.beat();
@@ -128,19 +179,31 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
         // once at most.
         std::vector<std::shared_ptr<int>> paid_per_ask;
         double played = 0, ad_up_since = -1, next_ask = 5;
+        bool   end_run_now = false;  // a relaunch with the last ask still under way
         while (played < seconds && !HasFatalFailure()) {
-            if (engine().quit_requested()) {
+            if (engine().quit_requested() || end_run_now) {
                 EXPECT_FALSE(logged("Exception in")) << "something threw before relaunch " << relaunches + 1;
+                check_events();
                 ++relaunches;
+                end_run_now = false;
                 start_run();
             }
+            if (fault.release_checks_after >= 0 && played >= fault.release_checks_after)
+                Analytics::current().release_held_checks();
             const auto frames = engine().time().frame_count();
             if (played >= next_ask && AdsController::Instance) {
                 next_ask += 5;
                 auto paid = paid_per_ask.emplace_back(std::make_shared<int>(0));
                 const bool in_background = paid_per_ask.size() % 3 == 0;
                 if (in_background) engine().app_focus().report(false);
-                AdsController::Instance->ShowRewardedAd_All([paid] { ++*paid; }, [] {});
+                if (fault.owners_gone)
+                    ask_from_a_vanishing_offer(engine());
+                else
+                    AdsController::Instance->ShowRewardedAd_All([paid] { ++*paid; }, [] {});
+                if (fault.owners_gone && paid_per_ask.size() % 4 == 0) {
+                    end_run_now = true;
+                    continue;
+                }
                 if (in_background) {
                     engine().run_frame();
                     watchdog.beat();
@@ -160,7 +223,9 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
             }
         }
         Network::current().wait_for_callbacks();
+        Analytics::current().wait_for_checks();
         engine().run_frame();
+        check_events();
         long paid_asks = 0;
         for (auto& paid : paid_per_ask) {
             EXPECT_LE(*paid, 1) << "one ask for a rewarded ad paid " << *paid << " times";
@@ -168,7 +233,8 @@ TEST_F(SdkFaultsHarness, GameKeepsTheAdInvariantsUnderEverySdkFault) {
         }
         EXPECT_FALSE(logged("Exception in")) << "something threw";
         std::cout << "sdk faults: " << fault.name << ": " << played << " s, " << watch.loads << " loads (" << watch.loads_before_consent << " before consent), "
-                  << watch.shows << " shows, " << watch.rewards << " rewards, " << paid_asks << " of " << paid_per_ask.size() << " asks paid, " << relaunches << " relaunches\n";
+                  << watch.shows << " shows, " << watch.rewards << " rewards, " << paid_asks << " of " << paid_per_ask.size() << " asks paid, " << relaunches << " relaunches, "
+                  << events_kept << " analytics events taken (" << events_lost << " not in the file)\n";
     }
 }
 

@@ -69,11 +69,11 @@ const StoredKey kKeys[] = {
 };
 
 // How one bad value goes into the file for a key; false: the key is left out.
-using Writer = std::function<bool(sqlite3_stmt*, const StoredKey&)>;
+using ValueWriter = std::function<bool(sqlite3_stmt*, const StoredKey&)>;
 
 struct BadValue {
     const char* name;
-    Writer      bind;
+    ValueWriter      bind;
 };
 
 bool bind_int(sqlite3_stmt* s, long long v) { return sqlite3_bind_int64(s, 2, v) == SQLITE_OK; }
@@ -81,7 +81,7 @@ bool bind_text(sqlite3_stmt* s, const std::string& t) {
     return sqlite3_bind_text(s, 2, t.data(), int(t.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 // The number as an int for int keys, as its decimal text for text keys.
-Writer number(long long v) {
+ValueWriter number(long long v) {
     return [v](sqlite3_stmt* s, const StoredKey& k) {
         return k.kind == Kind::integer ? bind_int(s, v) : bind_text(s, std::to_string(v));
     };

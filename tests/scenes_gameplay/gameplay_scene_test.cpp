@@ -254,7 +254,8 @@ TEST_F(GameplaySceneTest, PauseAndResumeThroughTheButtons) {
     EXPECT_TRUE(active("pausepanel"));
     click("resume");
     EXPECT_FALSE(active("pausepanel"));
-    EXPECT_TRUE(active("rcc_canvas"));
+    EXPECT_FALSE(active("rcc_canvas")) << "on foot the driving controls stay away";
+    EXPECT_TRUE(active("move_stick"));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
-#include "engine/platform/window/gl_api.h"
+#include "engine/platform/sdl_gl/gl_api.h"
 #include <imgui.h>
 #include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
@@ -21,9 +21,9 @@
 #include "engine/platform/input.h"
 #include "engine/platform/window/debug_tools.h"
 #include "engine/platform/window/input_feed.h"
-#include "engine/platform/window/scene_drawing.h"
-#include "engine/platform/window/sdl_audio_device.h"
-#include "engine/platform/window/ui_drawing.h"
+#include "engine/platform/sdl_gl/scene_drawing.h"
+#include "engine/platform/sdl_gl/sdl_audio_device.h"
+#include "engine/platform/sdl_gl/ui_drawing.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/ui_system.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
-#include "engine/platform/window/screen_picture.h"
+#include "engine/platform/sdl_gl/screen_picture.h"
 #include "engine/platform/window/window_overlay.h"
 
 namespace engine {

@@ -23,6 +23,7 @@
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/driving_controls.h"
+#include "kits/vehicle/vehicle_camera.h"
 
 using namespace city;
 using shell::hide_banner;
@@ -51,6 +52,12 @@ void show_minimap_camera_of(const engine::Ref<kits::minimap::MinimapRenderer>& r
 void point_population_at(const Object& population, const Object& body) {
     if (!population || !body) return;
     if (auto* manager = population->get<PopulationManager>()) manager->player = body;
+}
+
+// A car is driven while the driving camera is on: a car of the roster after getting in, or a
+// traffic car taken over. Getting in or out, on foot and flying it is off.
+bool drives_a_car(const engine::Ref<kits::vehicle::VehicleCamera>& driving_camera) {
+    return driving_camera && driving_camera->object().active_self();
 }
 
 }  // namespace
@@ -177,7 +184,8 @@ void gameplay::resume() {
     engine::set_time_scale(1);
     engine::audio().set_volume(1);
     hide(pausepanel);
-    show(rcc_canvas);
+    // The driving controls come back only to a driver; on foot the walking controls own the screen.
+    if (drives_a_car(rcc_camera)) show(rcc_canvas);
     set_engine_running(entry(cars, carno), true);
 }
 

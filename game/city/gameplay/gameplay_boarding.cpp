@@ -33,10 +33,6 @@ constexpr float  kStoppingDrag   = 50;
 constexpr float  kHealthRefill   = 3000;
 constexpr int    kWelcomeScene   = 8;
 
-template <class T>
-Object object_of(const engine::Ref<T>& component) {
-    return component ? Object(component->object()) : Object{};
-}
 
 // Points the minimap's route start and shown camera at `body`.
 void follow_on_minimap(const Object& routes, const engine::Ref<kits::minimap::MinimapRenderer>& renderer,

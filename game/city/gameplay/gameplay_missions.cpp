@@ -22,7 +22,6 @@ namespace keys = game::keys;
 
 namespace {
 
-constexpr int kLowMemoryBelowMb = 7168;  // devices with less memory count as low-memory
 
 // Per mission (index 0 to 4): its intro cut-scene entry, the intro's length and the entry of
 // `gangster_position` where the on-foot body starts afterwards.
@@ -36,10 +35,6 @@ constexpr IntroPlan kIntros[5] = {{0, 25, 0}, {2, 17, 1}, {4, 29.1, 2}, {5, 12, 
 constexpr int kMission4 = 3;
 constexpr int kMission5 = 4;
 
-template <class T>
-Object object_of(const engine::Ref<T>& component) {
-    return component ? Object(component->object()) : Object{};
-}
 
 kits::minimap::MinimapRoute* route_on(const Object& routes) {
     return routes ? routes->get<kits::minimap::MinimapRoute>() : nullptr;

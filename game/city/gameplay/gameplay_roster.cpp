@@ -17,12 +17,8 @@ namespace keys = game::keys;
 
 namespace {
 
-constexpr int kLowMemoryBelowMb = 7168;  // devices with less memory count as low-memory
 constexpr int kRosterCars       = 4;
 
-Object object_of(const engine::Ref<kits::minimap::MinimapRenderer>& renderer) {
-    return renderer ? Object(renderer->object()) : Object{};
-}
 
 }  // namespace
 

@@ -29,6 +29,15 @@ engine::Ref<T> entry(const std::vector<engine::Ref<T>>& list, int index) {
     return list[static_cast<std::size_t>(index)];
 }
 
+// The object a component sits on, or empty when the reference is.
+template <class T>
+Object object_of(const engine::Ref<T>& component) {
+    return component ? Object(component->object()) : Object{};
+}
+
+// Devices with less memory than this count as low-memory.
+inline constexpr int kLowMemoryBelowMb = 7168;
+
 void show(const Object& object);
 void hide(const Object& object);
 // Deactivates and activates again at once: the object's components restart.

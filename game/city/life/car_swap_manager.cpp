@@ -23,7 +23,7 @@ engine::Ref<CarSwapManager> CarSwapManager::instance;
 
 namespace {
 
-engine::AppStatic reset_instance{[] { CarSwapManager::instance = {}; }};
+engine::AppStatic reset_car_swap_manager_instance{[] { CarSwapManager::instance = {}; }};
 
 // The traffic tags in the order they are compared; the position is the car number.
 constexpr std::array<std::string_view, CarSwapManager::kCarNumbers> kTrafficTags = {

@@ -14,7 +14,7 @@ engine::Ref<PopulationManager> PopulationManager::instance;
 
 namespace {
 
-engine::AppStatic reset_instance{[] { PopulationManager::instance = {}; }};
+engine::AppStatic reset_population_manager_instance{[] { PopulationManager::instance = {}; }};
 
 // Placements are floats: a point put exactly on a cone's edge measures a few millionths of a
 // degree off. Angles this close to a limit count as on it.

@@ -8,7 +8,7 @@ engine::Ref<traffichandler> traffichandler::instance;
 
 namespace {
 
-engine::AppStatic reset_instance{[] { traffichandler::instance = {}; }};
+engine::AppStatic reset_traffichandler_instance{[] { traffichandler::instance = {}; }};
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/window/debug_tools.h"
-#include "engine/platform/window/screen_picture.h"
+#include "engine/platform/sdl_gl/screen_picture.h"
 #include "engine/platform/window/window.h"
 #include "tests/support/fixture.h"
 

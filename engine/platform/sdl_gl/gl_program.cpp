@@ -1,4 +1,4 @@
-#include "engine/platform/window/gl_program.h"
+#include "engine/platform/sdl_gl/gl_program.h"
 
 #include <string>
 #include <vector>

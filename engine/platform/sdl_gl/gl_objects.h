@@ -3,7 +3,7 @@
 // and deleting an empty handle does nothing. Only the window's own files include this header.
 #include <utility>
 
-#include "engine/platform/window/gl_api.h"
+#include "engine/platform/sdl_gl/gl_api.h"
 
 namespace engine::gl {
 

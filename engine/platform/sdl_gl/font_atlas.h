@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
-#include "engine/platform/window/gl_objects.h"
+#include "engine/platform/sdl_gl/gl_objects.h"
 
 namespace engine::gl {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/window/gl_api.h"
+#include "engine/platform/sdl_gl/gl_api.h"
 
 #include <string_view>
 

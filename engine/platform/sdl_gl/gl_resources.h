@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/window/gl_objects.h"
+#include "engine/platform/sdl_gl/gl_objects.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/texture.h"

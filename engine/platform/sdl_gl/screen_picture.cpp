@@ -1,8 +1,8 @@
-#include "engine/platform/window/screen_picture.h"
+#include "engine/platform/sdl_gl/screen_picture.h"
 
 #include <cstring>
 
-#include "engine/platform/window/gl_api.h"
+#include "engine/platform/sdl_gl/gl_api.h"
 #include <stb_image_write.h>
 
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/window/gl_objects.h"
+#include "engine/platform/sdl_gl/gl_objects.h"
 
 namespace engine::gl {
 

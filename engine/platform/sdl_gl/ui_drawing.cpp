@@ -1,4 +1,4 @@
-#include "engine/platform/window/ui_drawing.h"
+#include "engine/platform/sdl_gl/ui_drawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/window/gl_resources.h"
+#include "engine/platform/sdl_gl/gl_resources.h"
 
 #include <cstddef>
 #include <vector>

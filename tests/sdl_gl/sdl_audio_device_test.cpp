@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/media/audio_clip.h"
-#include "engine/platform/window/sdl_audio_device.h"
+#include "engine/platform/sdl_gl/sdl_audio_device.h"
 
 namespace {
 

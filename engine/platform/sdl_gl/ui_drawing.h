@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/platform/window/font_atlas.h"
-#include "engine/platform/window/gl_program.h"
-#include "engine/platform/window/gl_resources.h"
+#include "engine/platform/sdl_gl/font_atlas.h"
+#include "engine/platform/sdl_gl/gl_program.h"
+#include "engine/platform/sdl_gl/gl_resources.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {

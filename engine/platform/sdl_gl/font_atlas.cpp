@@ -1,4 +1,4 @@
-#include "engine/platform/window/font_atlas.h"
+#include "engine/platform/sdl_gl/font_atlas.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "engine/platform/window/scene_drawing.h"
+#include "engine/platform/sdl_gl/scene_drawing.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
-#include "engine/platform/window/scene_shaders.h"
+#include "engine/platform/sdl_gl/scene_shaders.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/window/scene_shaders.h"
+#include "engine/platform/sdl_gl/scene_shaders.h"
 
 #include <string_view>
 

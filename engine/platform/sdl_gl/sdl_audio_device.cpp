@@ -1,4 +1,4 @@
-#include "engine/platform/window/sdl_audio_device.h"
+#include "engine/platform/sdl_gl/sdl_audio_device.h"
 
 #include <algorithm>
 #include <cmath>

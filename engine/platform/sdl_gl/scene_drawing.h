@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/platform/window/gl_program.h"
-#include "engine/platform/window/gl_resources.h"
+#include "engine/platform/sdl_gl/gl_program.h"
+#include "engine/platform/sdl_gl/gl_resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/ui_system.h"
