@@ -34,7 +34,7 @@ void for_each_taken(std::vector<Ref<T>>& list, Fn&& fn) {
 
 // Hooks that keep changing objects whose hooks change objects again are looping; after this many
 // deferred changes in one settling the rest are dropped with an error.
-constexpr std::size_t kMaxDeferredChanges = 1 << 20;
+constexpr std::size_t kMaxDeferredChanges = 1 << 16;
 
 }  // namespace
 

@@ -23,13 +23,14 @@ public:
     void on_update() override { ++updates; }
 };
 
+}  // namespace
+
+// Outside the anonymous namespace: the test classes derived from it are not in it.
 class LifecycleTest : public EngineTest {
 protected:
     std::shared_ptr<std::vector<std::string>> jp = std::make_shared<std::vector<std::string>>();
     std::vector<std::string>&                 j  = *jp;
 };
-
-}  // namespace
 
 TEST_F(LifecycleTest, CreationRunsCreateEnableThenStartNextFrameBeforeUpdate) {
     auto& o = make();

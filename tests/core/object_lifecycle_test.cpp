@@ -41,6 +41,9 @@ private:
     std::function<void()> change_;
 };
 
+}  // namespace
+
+// Fixtures outside the anonymous namespace: the test classes derived from them are not in it.
 class ObjectLifecycleTest : public EngineTest {
 protected:
     Journal                   jp = std::make_shared<std::vector<std::string>>();
@@ -63,6 +66,9 @@ struct WalkCase {
     const char* change;
     const char* journal;
 };
+class ChangesInsideWalks : public ObjectLifecycleTest, public testing::WithParamInterface<WalkCase> {};
+
+namespace {
 
 const WalkCase kWalkCases[] = {
     {"create_add_component", "create", "add component",
@@ -125,8 +131,6 @@ const WalkCase kWalkCases[] = {
      "a:create a:enable b:create b:enable c:create c:enable #1 a:start b:start c:start a:update b:update c:update"
      " #off a:disable #2 b:update c:update b:disable c:disable c:destroy a:destroy b:destroy"},
 };
-
-class ChangesInsideWalks : public ObjectLifecycleTest, public testing::WithParamInterface<WalkCase> {};
 
 }  // namespace
 
@@ -208,6 +212,23 @@ TEST_F(ObjectLifecycleTest, InstantiateInsideAHookIsReadyWhenItReturns) {
     });
     run_frames(1);
     EXPECT_EQ(seen_inside, "a:create a:enable a:start a:update i:create i:enable");
+}
+
+// Hooks whose changes call for hooks that change again without end are stopped with an error.
+TEST_F(ObjectLifecycleTest, EndlessChainOfDeferredChangesStopsWithAnError) {
+    struct Spawner : Component {
+        std::shared_ptr<int> made;
+        explicit Spawner(std::shared_ptr<int> count) : made(std::move(count)) {}
+        void on_create() override {
+            ++*made;
+            engine().create_object("next").add<Spawner>(made);
+        }
+    };
+    auto made = std::make_shared<int>(0);
+    make().add<Spawner>(made);
+    EXPECT_TRUE(logged("Hooks kept changing objects", LogLevel::error));
+    EXPECT_GT(*made, 1000);
+    run_frames(1);  // the frame goes on
 }
 
 // --- stages
