@@ -60,9 +60,9 @@ void ObjectLifecycle::settle() {
     settling_ = true;
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
         if (i == kMaxDeferredChanges) {
-            engine_.log().write(LogLevel::error, "Hooks kept changing objects (" + std::to_string(kMaxDeferredChanges) +
-                                                     " changes in a row, each made by the hooks of the one before); "
-                                                     "the rest are dropped");
+            engine_.log().write(LogLevel::error, "Hooks kept changing objects: " + std::to_string(kMaxDeferredChanges) +
+                                                     " changes applied at the end of one walk, each bringing more; the rest "
+                                                     "are dropped (look for a hook that adds or activates in a chain)");
             break;
         }
         SceneObject* object = deferred_[i].get();
