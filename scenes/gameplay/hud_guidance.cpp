@@ -58,10 +58,13 @@ std::string free_roam_objective(const gameplay& g) {
     if (shown(g.mission_des_panel)) return "Choose a mission: its start gets a route on the map";
     const int next = next_mission(g);
     if (next < 0) return shown(g.Door_btn_Enter) ? "Get in the car " + key("enter_exit") : "Explore the city";
-    const std::string where = " to the yellow marker: the start of mission " + std::to_string(next + 1);
-    if (shown(g.Door_btn_Enter)) return "Walk" + where + ", or get in the car " + key("enter_exit");
-    if (g.in_mission_des && shown(g.minimap_routes)) return std::string(driving(g) ? "Drive" : "Go") + " to the marked start: follow the blue route";
-    return (driving(g) ? "Drive" : flying(g) ? "Fly" : "Walk") + where;
+    const std::string where = " to the yellow marker (the start of mission " + std::to_string(next + 1) + ")";
+    if (shown(g.Door_btn_Enter)) return "Walk" + where + " or get in the car " + key("enter_exit");
+    // A mission starts when the player walks into its marker, so a driver is told to get out there.
+    const std::string on_foot_there = driving(g) || flying(g) ? ", get out " + key("enter_exit") + " and walk in" : "";
+    if (g.in_mission_des && shown(g.minimap_routes))
+        return std::string(driving(g) ? "Drive" : "Go") + " to the marked start (follow the blue route)" + on_foot_there;
+    return (driving(g) ? "Drive" : flying(g) ? "Fly" : "Walk") + where + on_foot_there;
 }
 
 }  // namespace

@@ -289,6 +289,8 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
     run_seconds(3);
     EXPECT_TRUE(active("rcc_canvas")) << "driving";
     EXPECT_FALSE(active("move_stick")) << "the walking stick gives way to the driving controls";
+    // A mission starts on foot: the driver is told to get out at the marker.
+    EXPECT_NE(line->text.find("mission 1), get out [E] and walk in"), std::string::npos) << line->text;
 }
 
 }  // namespace
