@@ -274,7 +274,8 @@ void ObjectLifecycle::run_phase(Phase phase) {
     const PhaseHook&  hook = kPhaseHooks[phase];
     auto&             list = lists_[phase];
     const std::size_t n    = list.size();
-    Walk              walk(*this);
+    if (n == 0) return;
+    Walk walk(*this);
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c) continue;
