@@ -21,7 +21,9 @@
 // moment (a change undone within the walk runs no hooks). No hook therefore runs inside another,
 // with one exception: the end of a build scope (a template's `instantiate`, which promises its
 // components are created and enabled before it returns) runs its activation at once.
-// destroy() always waits for the end of the frame.
+// destroy() always waits for the end of the frame. Code that runs outside a walk (routines, timers,
+// listeners, trigger and contact callbacks, main-thread work, callers of the engine) sees the hooks
+// of its changes run before the change returns.
 #include <cstddef>
 #include <vector>
 
