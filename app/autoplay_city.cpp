@@ -399,7 +399,6 @@ void play_city(AutoplayDriver& driver, const std::function<int()>& pedestrians_s
     driver.run_phase("welcome", kWelcomeTimeout, [&] { play_welcome(driver); });
     driver.run_phase("boarding", kBoardingTimeout, [&] { play_boarding(driver); });
     driver.run_phase("mission 1", kMissionTimeout, [&] { play_mission(driver, 0); });
-    if (driver.has_hands()) return;  // the windowed play ends with mission 1: drawing is slow
     driver.run_phase("takeover", kTakeoverTimeout, [&] { play_takeover(driver); });
     driver.run_phase("pedestrians", 15, [&] { note_pedestrians(driver, pedestrians_spawned); });
     for (int mission = 1; mission < 5; ++mission)

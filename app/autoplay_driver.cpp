@@ -62,19 +62,22 @@ AutoplayDriver::AutoplayDriver(engine::Engine& engine, std::ostream& out) : engi
 // --- frames
 
 void AutoplayDriver::step() {
-    if (!hands_ || !hands_->hold_step()) engine_.run_frame();
+    if (!hands_ || !hands_->hold_step()) {
+        engine_.run_frame();
+        framed_real_time_ += engine_.time().real_delta_time();
+    }
     for (auto& observer : observers_) engine_.guarded("autoplay observer", observer);
 }
 
 bool AutoplayDriver::wait_until(const std::function<bool()>& done, double limit) {
     const double start_game = game_time();
-    const double start_real = engine_.time().real_time();
+    const double start_real = framed_real_time_;
     for (;;) {
         bool ok = false;
         engine_.guarded("autoplay wait", [&] { ok = done(); });
         if (ok) return true;
         if (engine_.quit_requested() || phase_over()) return false;
-        const double waited = std::max(game_time() - start_game, engine_.time().real_time() - start_real);
+        const double waited = std::max(game_time() - start_game, framed_real_time_ - start_real);
         if (waited >= limit) return false;
         step();
     }
@@ -227,7 +230,10 @@ bool AutoplayDriver::hold_touch(std::string_view name, double seconds, double li
 
 // A covered button stays unpressed: the window's events reach only what a player could touch.
 bool AutoplayDriver::press_with_hands(const engine::Vec2& at) {
-    if (!wait_until([&] { return !hands_->covered(); }, kAdWait)) return false;
+    // An ad over the window holds the frames: its wait counts the real time that passes.
+    const double given_up_at = engine_.time().real_time() + kAdWait;
+    wait_until([&] { return !hands_->covered() || engine_.time().real_time() >= given_up_at; });
+    if (hands_->covered()) return false;
     // Hover first: what lies under the pointer (a window overlay or the game) is known by then.
     hands_->move(at);
     step();

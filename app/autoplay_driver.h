@@ -4,9 +4,11 @@
 // and gives the phases the player's hands: pointer clicks on buttons found by object name and held
 // keys for the rig's and the car's input axes.
 //
-// Time-outs count the virtual clock's seconds: game time, or real time where that runs ahead (the
-// game paused, a full-screen ad up), so a phase that waits on a paused game still ends. Once a
-// phase's time is up every wait returns false at once and the phase winds down.
+// A phase's time-out counts the virtual clock's seconds: game time, or real time where that runs
+// ahead (the game paused, a full-screen ad up), so a phase that waits on a paused game still ends.
+// Once a phase's time is up every wait returns false at once and the phase winds down. A wait's
+// own limit counts the frames run (their game time, or their real time while the game is paused):
+// a full-screen ad that comes up meanwhile, with the game held, does not use it up.
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -58,6 +60,7 @@ private:
     double                             phase_start_game_ = 0;
     double                             phase_start_real_ = 0;
     double                             phase_timeout_    = 0;
+    double                             framed_real_time_ = 0;  // real seconds of the frames run
     std::vector<std::string>           held_keys_;
     std::unique_ptr<AutoplayHands>     hands_;
 

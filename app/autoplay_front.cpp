@@ -148,10 +148,14 @@ void play_purchase(AutoplayDriver& d) {
     if (d.wait_until([&] { return owned(selection, car); }, 2)) d.reached("car bought");
     else d.skipped("car bought", "the buy button did not buy the car");
     // The congratulations message covers the panel until its button closes it.
-    if (engine::SceneObject* done = d.wait_for_object("congratulationsPanel", 2)) {
-        auto* ok = done->get_in_children<engine::Button>();
-        if (ok && d.click_object(ok->object()) && !done->active_in_hierarchy()) d.reached("purchase message closed");
-        else d.skipped("purchase message closed", "the message has no button that closes it");
+    // A press through the window's events lands in a later frame than the click's own.
+    if (engine::SceneObject* shown_message = d.wait_for_object("congratulationsPanel", 2)) {
+        engine::Ref<engine::SceneObject> message(*shown_message);
+        auto* ok = shown_message->get_in_children<engine::Button>();
+        if (!ok) d.skipped("purchase message closed", "the message has no button that closes it");
+        else if (d.click_object(ok->object()) && d.wait_until([&] { return !message || !message->active_in_hierarchy(); }, 2))
+            d.reached("purchase message closed");
+        else d.skipped("purchase message closed", "its button did not close the message");
     }
 }
 

@@ -9,7 +9,6 @@
 //   bench_city_scale --city_scale=8        that scale only
 //   bench_city_scale --city_warmup=30      game seconds of warm-up (default 20)
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "engine/core/engine.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/setup.h"
@@ -134,10 +134,5 @@ int main(int argc, char** argv) {
     auto* bench = benchmark::RegisterBenchmark("BM_CityLogicFrame", BM_CityLogicFrame)->Unit(benchmark::kMicrosecond);
     if (g_only_scale > 0) bench->Arg(g_only_scale);
     else bench->Arg(1)->Arg(4)->Arg(16);
-    int count_args = int(rest.size());
-    benchmark::Initialize(&count_args, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(count_args, rest.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::run_registered(rest);
 }

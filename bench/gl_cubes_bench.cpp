@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -199,11 +200,15 @@ void BM_BareGlCubesFrame(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) frame();   // first-use costs stay out of the figures
 
     std::vector<double> frame_ms;
+    double              process_cpu_ms = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto         start     = std::chrono::steady_clock::now();
+        const std::clock_t cpu_start = std::clock();
         frame();
         frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        process_cpu_ms += 1000.0 * double(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     }
+    state.counters["cpu_all_ms"] = process_cpu_ms / double(frame_ms.size());   // the driver's threads too
     std::sort(frame_ms.begin(), frame_ms.end());
     auto percentile = [&](double p) { return frame_ms[static_cast<std::size_t>(p * double(frame_ms.size() - 1))]; };
     state.counters["p50_ms"] = percentile(0.50);

@@ -10,8 +10,6 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;  // the app-run registry's engine
-constexpr int kPreparationFrames = 2;
-constexpr int kMaxPhysicsStepsPerFrame = 50;
 }  // namespace
 
 struct Engine::Timer {
@@ -44,16 +42,10 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
                                       ? WallClock::TimePoint(std::chrono::seconds(std::clamp(*config_.wall_clock_start, -kLimit, kLimit)))
                                       : std::chrono::system_clock::now());
     }
-    kept_ = std::make_unique<Scene>(*this, "kept across loads", -1);
 }
 
 Engine::~Engine() {
-    unload_open_scenes();
-    {
-        ObjectLifecycle::Walk walk(lifecycle_);
-        for (auto& root : kept_->roots_) lifecycle_.tear_down(*root);
-        kept_->roots_.clear();
-    }
+    scenes_.unload_all();
     for (Routine::Handle h : routines_)
         if (h) h.destroy();
     routines_.clear();
@@ -77,86 +69,6 @@ void Engine::report_exception(std::string_view where, std::string_view what) {
 
 void Engine::report_exception(const Component& component, std::string_view hook, std::string_view what) {
     report_exception(component.describe() + " " + std::string(hook), what);
-}
-
-// ---------------------------------------------------------------- frames
-
-void Engine::run_frame(double real_dt) {
-    time_.begin_frame(config_.headless || real_dt <= 0 ? config_.frame_time : real_dt);
-    wall_clock_.pass(time_.real_delta_time());
-    log_.pass_time(time_.real_time());
-
-    // 1. main-thread queue, requested scene load
-    main_queue_.drain([this](const std::function<void()>& work) { guarded("main-thread work", work); });
-    if (pending_load_) {
-        const SceneEntry* entry = pending_load_;
-        pending_load_           = nullptr;
-        apply_scene_load(*entry);
-    }
-    // 2. starts, then the new members join the per-frame lists
-    lifecycle_.run_starts();
-    lifecycle_.apply_joins();
-    // 3. physics
-    run_physics();
-    // 4. input and interface events
-    for (auto* s : std::vector<FrameSystem*>(systems_)) guarded("input", [&] { s->input_step(); });
-    // 5. updates
-    lifecycle_.run_phase(ObjectLifecycle::kUpdate);
-    // 6. routines and timers
-    resume_routines();
-    fire_timers();
-    // 7. late updates
-    lifecycle_.run_phase(ObjectLifecycle::kLate);
-    // 8. drawing
-    if (!config_.headless)
-        for (auto* s : std::vector<FrameSystem*>(systems_)) guarded("draw", [&] { s->draw(); });
-    // 9. end of frame
-    lifecycle_.apply_destroys();
-    advance_background_loads();
-    lifecycle_.apply_destroys();
-    lifecycle_.compact_lists();
-    for (auto* s : std::vector<FrameSystem*>(systems_)) guarded("end of frame", [&] { s->end_of_frame(); });
-}
-
-void Engine::run_frames(int count) {
-    for (int i = 0; i < count && !quit_requested_; ++i) run_frame();
-}
-
-void Engine::run_seconds(double scaled_seconds) {
-    double end = time_.time() + scaled_seconds - Time::kWaitTolerance;
-    // A stopped clock (time scale 0) or a slowed one never reaches the end: give up after this many
-    // times the frames the span needs at full speed, plus a few.
-    constexpr long long kSlowClockFactor = 4;
-    constexpr long long kExtraFrames     = 10;
-    const long long     limit = static_cast<long long>(scaled_seconds / config_.frame_time) * kSlowClockFactor + kExtraFrames;
-    long long           frames = 0;
-    while (time_.time() < end && !quit_requested_) {
-        if (frames++ == limit) {
-            log_.write(LogLevel::warning, "run_seconds: the game clock did not reach the end after " + std::to_string(limit) +
-                                              " frames (time scale " + std::to_string(time_.time_scale()) + "); stopped early");
-            return;
-        }
-        run_frame();
-    }
-}
-
-void Engine::run_real_seconds(double real_seconds) {
-    double end = time_.real_time() + real_seconds - Time::kWaitTolerance;
-    while (time_.real_time() < end && !quit_requested_) run_frame();
-}
-
-void Engine::run_physics() {
-    physics_accumulator_ += time_.delta_time();
-    int steps = 0;
-    while (physics_accumulator_ >= Time::kFixedStep - Time::kWaitTolerance && steps < kMaxPhysicsStepsPerFrame) {
-        physics_accumulator_ -= Time::kFixedStep;
-        ++steps;
-        time_.set_in_fixed_step(true);
-        lifecycle_.run_phase(ObjectLifecycle::kPhysics);
-        for (auto* s : std::vector<FrameSystem*>(systems_)) guarded("physics", [&] { s->fixed_step(Time::kFixedStep); });
-        time_.set_in_fixed_step(false);
-    }
-    if (steps == kMaxPhysicsStepsPerFrame) physics_accumulator_ = 0;
 }
 
 // ---------------------------------------------------------------- routines and timers
@@ -336,113 +248,6 @@ void Engine::fire_timers() {
     if (any_dead) std::erase_if(timers_, [](auto& t) { return t->dead; });
 }
 
-// ---------------------------------------------------------------- scenes
-
-void Engine::set_build_list(std::vector<SceneEntry> entries) { build_list_ = std::move(entries); }
-
-const SceneEntry* Engine::find_entry(std::string_view name) const {
-    for (auto& e : build_list_)
-        if (e.name == name) return &e;
-    return nullptr;
-}
-
-const SceneEntry* Engine::find_entry(int index) const {
-    for (auto& e : build_list_)
-        if (e.index == index) return &e;
-    return nullptr;
-}
-
-bool Engine::load_scene(std::string_view name) {
-    const SceneEntry* e = find_entry(name);
-    if (!e) {
-        log_.write(LogLevel::error, "Scene '" + std::string(name) + "' is not in the build list");
-        return false;
-    }
-    pending_load_ = e;
-    return true;
-}
-
-bool Engine::load_scene(int index) {
-    const SceneEntry* e = find_entry(index);
-    if (!e) {
-        log_.write(LogLevel::error, "Scene index " + std::to_string(index) + " is not in the build list");
-        return false;
-    }
-    pending_load_ = e;
-    return true;
-}
-
-std::shared_ptr<BackgroundLoad> Engine::load_scene_in_background(std::string_view name) {
-    auto load    = std::make_shared<BackgroundLoad>();
-    load->scene_ = std::string(name);
-    if (!find_entry(name)) {
-        log_.write(LogLevel::error, "Scene '" + std::string(name) + "' is not in the build list");
-        return load;  // never progresses
-    }
-    background_loads_.push_back(load);
-    return load;
-}
-
-void Engine::advance_background_loads() {
-    if (background_loads_.empty()) return;
-    auto loads = background_loads_;
-    for (auto& load : loads) {
-        if (load->done_) continue;
-        if (load->frames_prepared_ < kPreparationFrames) {
-            ++load->frames_prepared_;
-            load->progress_ = 0.9f * float(load->frames_prepared_) / float(kPreparationFrames);
-        }
-        if (load->frames_prepared_ >= kPreparationFrames && load->allow_activation) {
-            const SceneEntry* entry = find_entry(load->scene_);
-            load->progress_ = 1.0f;
-            load->done_     = true;
-            std::erase(background_loads_, load);
-            if (entry) apply_scene_load(*entry);
-        }
-    }
-}
-
-void Engine::keep_across_loads(SceneObject& root) {
-    if (root.parent_) {
-        log_.write(LogLevel::warning, "keep_across_loads: '" + root.name + "' is not a root object; ignored");
-        return;
-    }
-    if (!root.scene_ || root.scene_ == kept_.get()) return;
-    kept_->adopt(root.scene_->release(root));
-}
-
-Scene* Engine::active_scene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
-
-Scene& Engine::open_empty_scene(std::string name, int index) {
-    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), index));
-    return *scenes_.back();
-}
-
-void Engine::release_unused_assets() {
-    for (auto* s : std::vector<FrameSystem*>(systems_)) guarded("release unused assets", [&] { s->release_unused_assets(); });
-    log_.write(LogLevel::info, "Released unused assets");
-}
-
-void Engine::unload_open_scenes() {
-    ObjectLifecycle::Walk walk(lifecycle_);
-    for (auto& scene : scenes_)
-        for (std::size_t i = 0; i < scene->roots_.size(); ++i) lifecycle_.tear_down(*scene->roots_[i]);
-    scenes_.clear();
-}
-
-void Engine::apply_scene_load(const SceneEntry& entry) {
-    unload_open_scenes();
-    auto& scene = open_empty_scene(entry.name, entry.index);
-    build_scene(scene, entry);
-}
-
-void Engine::build_scene(Scene& scene, const SceneEntry& entry) {
-    BuildScope scope(*this);
-    guarded("building scene '" + entry.name + "'", [&] {
-        if (entry.build) entry.build(scene);
-    });
-}
-
 // ---------------------------------------------------------------- objects
 
 SceneObject& Engine::create_object(std::string name) {
@@ -462,30 +267,6 @@ SceneObject& Engine::instantiate(const Template& build, const Vec3& position, co
     return root;
 }
 
-SceneObject* Engine::find_object(std::string_view name, bool active_only) const {
-    SceneObject* found = nullptr;
-    visit_objects([&](SceneObject& o) {
-        if (o.name == name && (!active_only || o.active_in_hierarchy())) found = &o;
-        return found == nullptr;
-    });
-    return found;
-}
-
-static bool visit_tree(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
-    if (!visit(o)) return false;
-    for (std::size_t i = 0; i < o.children().size(); ++i)
-        if (!visit_tree(*o.children()[i], visit)) return false;
-    return true;
-}
-
-void Engine::visit_objects(const std::function<bool(SceneObject&)>& visit) const {
-    for (auto& r : kept_->roots_)
-        if (!visit_tree(*r, visit)) return;
-    for (auto& s : scenes_)
-        for (auto& r : s->roots_)
-            if (!visit_tree(*r, visit)) return;
-}
-
 std::size_t Engine::live_component_count() const {
     std::size_t n = 0;
     visit_objects([&](SceneObject& o) {
@@ -494,17 +275,6 @@ std::size_t Engine::live_component_count() const {
         return true;
     });
     return n;
-}
-
-// ---------------------------------------------------------------- systems
-
-void Engine::add_system(FrameSystem& system) { systems_.push_back(&system); }
-void Engine::remove_system(FrameSystem& system) { std::erase(systems_, &system); }
-
-void Engine::quit() {
-    if (quit_requested_) return;
-    quit_requested_ = true;
-    for (auto& h : quit_handlers_) guarded("quit", h);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The engine of one app run: objects and scenes, the frame loop, routines and timers, time, and
-// the platform services. One frame, in this order:
+// The engine of one app run: a facade owning its parts (the frame loop, the scene loader, the
+// object lifecycle, routines and timers, time and the platform services). One frame, in this order:
 //   1. main-thread queue; a requested scene load is applied
 //   2. pending on_start calls (then new components join the per-frame lists)
 //   3. physics: per due fixed step of 0.02 s scaled time, on_physics_step, world step, callbacks
@@ -21,43 +21,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/object_lifecycle.h"
 #include "engine/core/operations.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/programming_error.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 
 namespace engine {
-
-// Work that another layer plugs into the frame (physics, input, drawing).
-class FrameSystem {
-public:
-    virtual ~FrameSystem() = default;
-    virtual void fixed_step(double /*dt*/) {}      // step 3, once per due step, after on_physics_step
-    virtual void input_step() {}                   // step 4
-    virtual void draw() {}                         // step 8
-    virtual void end_of_frame() {}                 // step 9, after destroys
-    virtual void release_unused_assets() {}        // on Engine::release_unused_assets()
-};
-
-// A scene preparing in the background.
-class BackgroundLoad {
-public:
-    float progress() const { return progress_; }
-    bool  done() const { return done_; }
-    bool  allow_activation = true;
-    const std::string& scene_name() const { return scene_; }
-
-private:
-    friend class Engine;
-    std::string scene_;
-    float       progress_        = 0;
-    bool        done_            = false;
-    int         frames_prepared_ = 0;
-};
 
 struct EngineConfig {
     bool                  headless    = true;
@@ -90,12 +65,19 @@ public:
     const EngineConfig& config() const { return config_; }
     bool headless() const { return config_.headless; }
 
+    // The parts, for components through engine(); the calls below forward to them.
+    FrameLoop&             frames() { return frames_; }
+    SceneLoader&           scenes() { return scenes_; }
+    const SceneLoader&     scenes() const { return scenes_; }
+    ObjectLifecycle&       lifecycle() { return lifecycle_; }
+    const ObjectLifecycle& lifecycle() const { return lifecycle_; }
+
     // --- frames
     // Runs one frame; real_dt is ignored headless (the virtual clock's step is used).
-    void run_frame(double real_dt = 0);
-    void run_frames(int count);
-    void run_seconds(double scaled_seconds);  // frames until that much scaled time has passed
-    void run_real_seconds(double real_seconds);
+    void run_frame(double real_dt = 0) { frames_.run_frame(real_dt); }
+    void run_frames(int count) { frames_.run_frames(count); }
+    void run_seconds(double scaled_seconds) { frames_.run_seconds(scaled_seconds); }  // that much scaled time
+    void run_real_seconds(double real_seconds) { frames_.run_real_seconds(real_seconds); }
     Time&       time() { return time_; }
     const Time& time() const { return time_; }
     // Real time passes with no frame run (a full-screen ad on a phone).
@@ -106,25 +88,26 @@ public:
     }
 
     // --- scenes
-    void set_build_list(std::vector<SceneEntry> entries);
-    const std::vector<SceneEntry>& build_list() const { return build_list_; }
-    const SceneEntry* find_entry(std::string_view name) const;
-    const SceneEntry* find_entry(int index) const;
-    bool load_scene(std::string_view name);   // applied at the start of the next frame
-    bool load_scene(int index);
-    std::shared_ptr<BackgroundLoad> load_scene_in_background(std::string_view name);
-    void keep_across_loads(SceneObject& root);
-    Scene* active_scene() const;
-    Scene& kept_objects() { return *kept_; }
+    void set_build_list(std::vector<SceneEntry> entries) { scenes_.set_build_list(std::move(entries)); }
+    const std::vector<SceneEntry>& build_list() const { return scenes_.build_list(); }
+    const SceneEntry* find_entry(std::string_view name) const { return scenes_.find_entry(name); }
+    const SceneEntry* find_entry(int index) const { return scenes_.find_entry(index); }
+    bool load_scene(std::string_view name) { return scenes_.load_scene(name); }  // at the next frame's start
+    bool load_scene(int index) { return scenes_.load_scene(index); }
+    std::shared_ptr<BackgroundLoad> load_scene_in_background(std::string_view name) {
+        return scenes_.load_scene_in_background(name);
+    }
+    void   keep_across_loads(SceneObject& root) { scenes_.keep_across_loads(root); }
+    Scene* active_scene() const { return scenes_.active_scene(); }
+    Scene& kept_objects() { return scenes_.kept_objects(); }
     // A scene made directly (tests, tools): it becomes the active scene.
-    Scene& open_empty_scene(std::string name = "test", int index = -1);
-    void release_unused_assets();
-    const std::vector<std::unique_ptr<Scene>>& open_scenes() const { return scenes_; }
+    Scene& open_empty_scene(std::string name = "test", int index = -1) {
+        return scenes_.open_empty_scene(std::move(name), index);
+    }
+    void release_unused_assets() { scenes_.release_unused_assets(); }
+    const std::vector<std::unique_ptr<Scene>>& open_scenes() const { return scenes_.open_scenes(); }
 
     // --- objects
-    // Their lifecycle: hooks, hook walks, per-frame dispatch, destroys (engine/core/object_lifecycle.h).
-    ObjectLifecycle&       lifecycle() { return lifecycle_; }
-    const ObjectLifecycle& lifecycle() const { return lifecycle_; }
     // Objects and components made inside a build scope start their lifecycle together when the
     // outermost scope ends (scene builders and templates run inside one).
     class BuildScope {
@@ -145,33 +128,22 @@ public:
     void destroy(Component& component) { lifecycle_.destroy(component); }
     template <class T>
     T* find_first() const {
-        T* found = nullptr;
-        visit_objects([&](SceneObject& o) {
-            if (!found)
-                if (T* t = o.get<T>()) found = t;
-            return found == nullptr;
-        });
-        return found;
+        return scenes_.find_first<T>();
     }
     template <class T>
     std::vector<T*> find_all(bool include_inactive = false) const {
-        std::vector<T*> out;
-        visit_objects([&](SceneObject& o) {
-            if (include_inactive || o.active_in_hierarchy())
-                for (auto& c : o.components())
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            return true;
-        });
-        return out;
+        return scenes_.find_all<T>(include_inactive);
     }
     // First object of that name in the loaded scenes (depth-first); active_only skips inactive ones.
-    SceneObject* find_object(std::string_view name, bool active_only = false) const;
+    SceneObject* find_object(std::string_view name, bool active_only = false) const {
+        return scenes_.find_object(name, active_only);
+    }
     // Visits objects depth-first over kept objects then open scenes; stop by returning false.
-    void visit_objects(const std::function<bool(SceneObject&)>& visit) const;
+    void visit_objects(const std::function<bool(SceneObject&)>& visit) const { scenes_.visit_objects(visit); }
 
     // --- systems and services
-    void add_system(FrameSystem& system);
-    void remove_system(FrameSystem& system);
+    void add_system(FrameSystem& system) { frames_.add_system(system); }
+    void remove_system(FrameSystem& system) { frames_.remove_system(system); }
     Log&               log() { return log_; }
     Random&            random() { return random_; }
     MainThreadQueue&   main_queue() { return main_queue_; }
@@ -206,9 +178,9 @@ public:
     }
 
     // Quit: runs the quit handlers (the store flushes) and marks the run as ended.
-    void quit();
-    bool quit_requested() const { return quit_requested_; }
-    void on_quit(std::function<void()> handler) { quit_handlers_.push_back(std::move(handler)); }
+    void quit() { frames_.quit(); }
+    bool quit_requested() const { return frames_.quit_requested(); }
+    void on_quit(std::function<void()> handler) { frames_.on_quit(std::move(handler)); }
 
     // Calls fn, catching and logging anything it throws as an error from `where`.
     template <class Fn>
@@ -246,14 +218,14 @@ public:
 
 private:
     friend class Component;
-    friend class ObjectLifecycle;
     friend class SceneObject;
     friend class Scene;
     friend struct Wait;
+    friend class FrameLoop;        // steps routines and timers in the frame's order
+    friend class ObjectLifecycle;  // ends the routines and timers of components that go
 
     struct Timer;
 
-    void run_physics();
     void resume_routines();
     void step_routine(Routine::Handle h);
     void finish_routine(Routine::Handle h);
@@ -265,11 +237,6 @@ private:
     void stop_routine(Component& owner, std::string_view name);
     void add_timer(Component& owner, std::function<void()> op, double first_delay, double period);
     void cancel_timers(Component& owner);
-    // scenes
-    void apply_scene_load(const SceneEntry& entry);
-    void unload_open_scenes();
-    void build_scene(Scene& scene, const SceneEntry& entry);
-    void advance_background_loads();
 
     EngineConfig                            config_;
     Log                                     log_;
@@ -283,21 +250,13 @@ private:
     OperationRegistry                       operations_;
     std::unordered_map<std::type_index, std::any> services_;
     std::vector<std::type_index>            service_order_;  // services end in reverse order
-    std::vector<FrameSystem*>               systems_;
-    std::vector<std::function<void()>>      quit_handlers_;
-    bool                                    quit_requested_ = false;
-
     ObjectLifecycle                         lifecycle_{*this};  // before the scenes: outlives them
-    std::vector<SceneEntry>                 build_list_;
-    std::vector<std::unique_ptr<Scene>>     scenes_;
-    std::unique_ptr<Scene>                  kept_;
-    const SceneEntry*                       pending_load_ = nullptr;
-    std::vector<std::shared_ptr<BackgroundLoad>> background_loads_;
+    FrameLoop                               frames_{*this};
+    SceneLoader                             scenes_{*this};
 
     std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
     bool                                    routines_dirty_ = false;
     std::vector<std::unique_ptr<Timer>>     timers_;
-    double                                  physics_accumulator_ = 0;
 
     Engine*                                 previous_current_ = nullptr;
 };

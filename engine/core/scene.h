@@ -39,6 +39,7 @@ public:
 private:
     friend class Engine;
     friend class ObjectLifecycle;
+    friend class SceneLoader;
     friend class SceneObject;
 
     std::unique_ptr<SceneObject> release(SceneObject& root);

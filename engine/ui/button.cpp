@@ -8,6 +8,9 @@ bool Button::click() {
     return true;
 }
 
+void Button::on_enable() { ui_look_changed(*this); }
+void Button::on_disable() { ui_look_changed(*this); }
+
 bool Button::handles(PointerEventKind kind) const {
     return kind == PointerEventKind::down || kind == PointerEventKind::up || kind == PointerEventKind::click;
 }

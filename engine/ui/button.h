@@ -3,18 +3,21 @@
 // button still takes the press (what lies below it gets nothing).
 #include "engine/ui/listener_list.h"
 #include "engine/ui/pointer_receiver.h"
+#include "engine/ui/ui_field.h"
 
 namespace engine {
 
 class Button : public PointerReceiver {
 public:
-    bool           interactable = true;   // false: presses are taken and ignored
+    UiField<bool>  interactable{*this, true};  // false: presses are taken and ignored (and drawn greyed)
     ListenerList<> on_click;              // run guarded, in the order added
 
     // Clicks as a pointer would: runs the listeners when the button is live and interactable.
     bool click();
 
     bool handles(PointerEventKind kind) const override;
+    void on_enable() override;
+    void on_disable() override;
     void on_pointer(const PointerEvent& event) override;
 };
 

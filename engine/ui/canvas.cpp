@@ -20,16 +20,16 @@ void Canvas::on_disable() { ui(engine()).remove_canvas(*this); }
 float Canvas::scale_factor() const {
     if (in_world) return 1;
     const Vec2 screen = ui(engine()).screen_size();
-    if (!(reference_resolution.x > 0 && reference_resolution.y > 0)) return 1;
-    const float by_width  = std::log2(screen.x / reference_resolution.x);
-    const float by_height = std::log2(screen.y / reference_resolution.y);
+    if (!(reference_resolution->x > 0 && reference_resolution->y > 0)) return 1;
+    const float by_width  = std::log2(screen.x / reference_resolution->x);
+    const float by_height = std::log2(screen.y / reference_resolution->y);
     const float match     = clamp01(match_width_or_height);
     return std::exp2(by_width + (by_height - by_width) * match);
 }
 
 Vec2 Canvas::size() const {
     auto extent = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
-    if (in_world) return {extent(world_size.x), extent(world_size.y)};
+    if (in_world) return {extent(world_size->x), extent(world_size->y)};
     return ui(engine()).screen_size() / scale_factor();
 }
 

@@ -9,16 +9,17 @@
 // pointer.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_field.h"
 
 namespace engine {
 
 class Canvas : public Component {
 public:
-    Vec2  reference_resolution{1280, 720};  // the units of the canvas's rects
-    float match_width_or_height = 0.5f;     // 0 scales by width, 1 by height, between blends
-    int   sort_order            = 0;        // higher is drawn later, on top
-    bool  in_world              = false;    // drawn in the 3D view instead of over the screen
-    Vec2  world_size{1, 1};                 // a world canvas's size in world units
+    UiField<Vec2>  reference_resolution{*this, {1280, 720}};  // the units of the canvas's rects
+    UiField<float> match_width_or_height{*this, 0.5f};        // 0 scales by width, 1 by height, between blends
+    UiField<int>   sort_order{*this, 0};                      // higher is drawn later, on top
+    UiField<bool>  in_world{*this, false};                    // drawn in the 3D view instead of over the screen
+    UiField<Vec2>  world_size{*this, {1, 1}};                 // a world canvas's size in world units
 
     void on_enable() override;
     void on_disable() override;

@@ -7,6 +7,9 @@ namespace engine {
 
 UiRect* Graphic::rect() const { return object().get<UiRect>(); }
 
+void Graphic::on_enable() { ui_look_changed(*this); }
+void Graphic::on_disable() { ui_look_changed(*this); }
+
 bool Graphic::takes_pointer() const { return raycast_target && is_live() && rect() != nullptr; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // raycast target takes the pointer presses that land on it.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_field.h"
 
 namespace engine {
 
@@ -10,8 +11,11 @@ class UiRect;
 
 class Graphic : public Component {
 public:
-    Vec4 colour{1, 1, 1, 1};     // red, green, blue, alpha in 0..1
-    bool raycast_target = true;  // takes pointer presses
+    UiField<Vec4> colour{*this, {1, 1, 1, 1}};  // red, green, blue, alpha in 0..1
+    bool          raycast_target = true;        // takes pointer presses
+
+    void on_enable() override;
+    void on_disable() override;
 
     UiRect* rect() const;
     // Live, a raycast target, and on a rect.

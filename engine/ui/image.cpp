@@ -12,7 +12,10 @@ void Image::set_fill_amount(float amount) {
         log_error(describe() + ": fill amount is not a number; kept at " + std::to_string(fill_amount_));
         return;
     }
-    fill_amount_ = clamp01(amount);
+    const float clamped = clamp01(amount);
+    if (clamped == fill_amount_) return;
+    fill_amount_ = clamped;
+    ui_look_changed(*this);
 }
 
 }  // namespace engine

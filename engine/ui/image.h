@@ -12,10 +12,10 @@ enum class FillMethod { horizontal, vertical, radial_90, radial_180, radial_360 
 
 class Image : public Graphic {
 public:
-    std::string picture;                         // texture name; empty draws the plain colour
-    ImageType   type        = ImageType::simple;
-    FillMethod  fill_method = FillMethod::horizontal;
-    int         fill_origin = 0;                 // which edge or corner the fill starts from
+    UiField<std::string> picture{*this, {}};                     // texture name; empty draws the plain colour
+    UiField<ImageType>   type{*this, ImageType::simple};
+    UiField<FillMethod>  fill_method{*this, FillMethod::horizontal};
+    UiField<int>         fill_origin{*this, 0};                  // which edge or corner the fill starts from
 
     float fill_amount() const { return fill_amount_; }
     // Clamped to 0..1; a value that is not a number is refused with an error.

@@ -36,7 +36,7 @@ UiBox text_extent(const Text& t, const UiBox& rect_box, float scale) {
 
 // What the element is to a player, or empty when it shows nothing that the rule covers.
 std::string kind_of(const Graphic& g) {
-    if (!(g.colour.a > 0.01f)) return {};
+    if (!(g.colour->a > 0.01f)) return {};
     if (const auto* t = dynamic_cast<const Text*>(&g)) return t->displayed_text().empty() ? std::string{} : "text";
     if (g.object().get<Button>()) return "button";
     if (const auto* i = dynamic_cast<const Image*>(&g); i && i->type == ImageType::filled) return "bar";
@@ -53,7 +53,7 @@ bool contains(const UiBox& outer, const UiBox& inner) {
 bool hidden_by_later(const std::vector<DrawItem>& items, std::size_t index, const UiBox& box) {
     for (std::size_t j = index + 1; j < items.size(); ++j) {
         const auto* image = dynamic_cast<const Image*>(items[j].graphic);
-        if (image && items[j].on_rect && image->type == ImageType::simple && image->colour.a >= kCoverAlpha &&
+        if (image && items[j].on_rect && image->type == ImageType::simple && image->colour->a >= kCoverAlpha &&
             contains(items[j].screen_box, box))
             return true;
     }

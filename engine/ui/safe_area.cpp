@@ -9,6 +9,9 @@
 
 namespace engine {
 
+void SafeArea::on_enable() { ui_look_changed(*this); }
+void SafeArea::on_disable() { ui_look_changed(*this); }
+
 UiBox SafeArea::region_box(const RectPlacement& parent) const {
     const UiBox outer = parent.box();
     Vec2        low   = outer.min;
@@ -38,12 +41,12 @@ UiBox SafeArea::region_box(const RectPlacement& parent) const {
 RectPlacement SafeArea::fitted(const RectPlacement& parent) const {
     const UiBox free = region_box(parent);
     const Vec2  parent_scale = glm::max(parent.scale, Vec2(1e-6f));
-    if (!(design_size.x > 0 && design_size.y > 0)) return {free.size / parent_scale, free.min, parent.scale};
+    if (!(design_size->x > 0 && design_size->y > 0)) return {free.size / parent_scale, free.min, parent.scale};
     const Vec2  needed = design_size * parent_scale;
     const float fit    = std::min({1.0f, free.size.x / needed.x, free.size.y / needed.y});
     const Vec2  scale  = parent_scale * fit;
     Vec2        size   = design_size;
-    if (stretch_width) size.x = std::max(design_size.x, free.size.x / std::max(scale.x, 1e-6f));
+    if (stretch_width) size.x = std::max(design_size->x, free.size.x / std::max(scale.x, 1e-6f));
     const Vec2  shown  = size * scale;
     return {size, free.min + (free.size - shown) * 0.5f, scale};
 }
@@ -57,11 +60,12 @@ void anchor_to_sides(SceneObject& area, float design_width, float centre_band) {
             continue;
         }
         if (r->anchor_min != Vec2(0.5f, 0.5f) || r->anchor_max != Vec2(0.5f, 0.5f)) continue;
-        const float x = r->anchored_position.x;
+        const float x = r->anchored_position->x;
         if (std::abs(x) <= centre_band) continue;
         const float side = x > 0 ? 1.0f : 0.0f;
-        r->anchor_min.x = r->anchor_max.x = side;
-        r->anchored_position.x = x + (side > 0 ? -0.5f : 0.5f) * design_width;
+        r->anchor_min        = Vec2(side, r->anchor_min->y);
+        r->anchor_max        = Vec2(side, r->anchor_max->y);
+        r->anchored_position = Vec2(x + (side > 0 ? -0.5f : 0.5f) * design_width, r->anchored_position->y);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_field.h"
 
 namespace engine {
 
@@ -19,10 +20,13 @@ enum class SafeRegion { between_banners, left_of_centre, right_of_centre };
 
 class SafeArea : public Component {
 public:
-    SafeRegion region = SafeRegion::between_banners;  // the part of the parent it may use
-    Vec2       design_size{0, 0};                     // contents' own size; 0 uses the region's
-    float      margin = 8;                            // canvas units kept from each reservation
-    bool       stretch_width = false;                 // widen the rect to the region at its scale
+    UiField<SafeRegion> region{*this, SafeRegion::between_banners};  // the part of the parent it may use
+    UiField<Vec2>       design_size{*this, {0, 0}};                  // contents' own size; 0 uses the region's
+    UiField<float>      margin{*this, 8};                            // canvas units kept from each reservation
+    UiField<bool>       stretch_width{*this, false};                 // widen the rect to the region at its scale
+
+    void on_enable() override;
+    void on_disable() override;
 
     static constexpr float kSideShare = 0.3f;  // a side region's width share without a centre one
 

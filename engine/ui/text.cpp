@@ -7,7 +7,7 @@
 namespace engine {
 
 RichText Text::styled() const {
-    return rich_text ? parse_rich_text(text, effective_size()) : plain_text(text, effective_size());
+    return rich_text ? parse_rich_text(text.get(), effective_size()) : plain_text(text.get(), effective_size());
 }
 
 std::string Text::displayed_text() const { return encode_utf8(styled().chars); }

@@ -20,12 +20,12 @@ enum class TextOverflow { truncate, overflow };
 
 class Text : public Graphic {
 public:
-    std::string   text;                                 // the string as given, tags included
-    int           font_size  = 14;                      // canvas units; below 1 measures as 1
-    TextAlignment alignment  = TextAlignment::upper_left;
-    bool          word_wrap  = true;                    // wrap at the rect's width
-    TextOverflow  overflow   = TextOverflow::truncate;
-    bool          rich_text  = true;                    // interpret the size tag
+    UiField<std::string>   text{*this, {}};                             // the string as given, tags included
+    UiField<int>           font_size{*this, 14};                        // canvas units; below 1 measures as 1
+    UiField<TextAlignment> alignment{*this, TextAlignment::upper_left};
+    UiField<bool>          word_wrap{*this, true};                      // wrap at the rect's width
+    UiField<TextOverflow>  overflow{*this, TextOverflow::truncate};
+    UiField<bool>          rich_text{*this, true};                      // interpret the size tag
 
     // The characters shown: the text without the tags it interprets.
     std::string displayed_text() const;

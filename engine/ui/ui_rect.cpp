@@ -31,6 +31,9 @@ RectPlacement inner_placement(const SceneObject& o) {
 
 }  // namespace
 
+void UiRect::on_enable() { ui_look_changed(*this); }
+void UiRect::on_disable() { ui_look_changed(*this); }
+
 void UiRect::set_size(const Vec2& size) {
     const RectPlacement parent = placement_above(object());
     size_delta                 = size - (anchor_max - anchor_min) * parent.size;

@@ -8,6 +8,7 @@
 // An object without a UiRect between two rects passes its parent's rect through.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/ui_field.h"
 
 namespace engine {
 
@@ -36,11 +37,14 @@ struct RectPlacement {
 
 class UiRect : public Component {
 public:
-    Vec2 anchor_min{0.5f, 0.5f};        // corner of the anchor box, in parts of the parent's size
-    Vec2 anchor_max{0.5f, 0.5f};        // other corner; equal to anchor_min for a fixed size
-    Vec2 pivot{0.5f, 0.5f};             // the point the rect is placed and scaled by
-    Vec2 anchored_position{0, 0};       // pivot offset from its anchor reference point
-    Vec2 size_delta{100, 100};          // size beyond the anchor box
+    UiField<Vec2> anchor_min{*this, {0.5f, 0.5f}};     // corner of the anchor box, in parts of the parent's size
+    UiField<Vec2> anchor_max{*this, {0.5f, 0.5f}};     // other corner; equal to anchor_min for a fixed size
+    UiField<Vec2> pivot{*this, {0.5f, 0.5f}};          // the point the rect is placed and scaled by
+    UiField<Vec2> anchored_position{*this, {0, 0}};    // pivot offset from its anchor reference point
+    UiField<Vec2> size_delta{*this, {100, 100}};       // size beyond the anchor box
+
+    void on_enable() override;
+    void on_disable() override;
 
     // Sets size_delta so that the rect's size becomes `size` with the current anchors.
     void set_size(const Vec2& size);

@@ -22,7 +22,9 @@ void UiSystem::set_screen_size(const Vec2& size) {
                   " refused; it stays " + std::to_string(screen_size_.x) + "x" + std::to_string(screen_size_.y));
         return;
     }
+    if (size == screen_size_) return;
     screen_size_ = size;
+    mark_changed();
 }
 
 void UiSystem::set_pointer_source(std::function<std::vector<PointerSample>()> source) {
@@ -46,23 +48,34 @@ std::optional<ScreenReservation> UiSystem::reservation_at(const Vec2& screen_poi
 void UiSystem::add_canvas(Canvas& canvas) {
     remove_canvas(canvas);
     canvases_.emplace_back(canvas);
+    mark_changed();
 }
 
 void UiSystem::remove_canvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+    mark_changed();
+}
+
+void ui_look_changed(const Component& owner) {
+    Engine* engine = owner.is_live() ? &owner.engine() : Engine::current_or_null();
+    if (!engine) return;
+    if (auto* system = engine->service<UiSystem>()) system->mark_changed();
 }
 
 // ---------------------------------------------------------------- draw order
 
 namespace {
 
-// Depth-first over a root canvas, placing each rect once from its parent's placement.
+// Depth-first over a root canvas, placing each rect once from its parent's placement; with
+// `seen`, every object visited is noted as it is.
 struct Walk {
     float                  scale_factor;
     std::vector<DrawItem>& out;
     Vec2                   screen_origin{0, 0};  // where the canvas's bottom-left corner lands
+    std::vector<WatchedObject>* seen = nullptr;
 
     void visit(SceneObject& o, const RectPlacement& parent) {
+        if (seen) seen->push_back({Ref<SceneObject>(o), o.transform.version(), o.children().size(), o.active_self()});
         if (!o.active_self()) return;
         const UiRect*       r     = o.get<UiRect>();
         const RectPlacement here  = r ? r->placement_in(parent) : parent;
@@ -121,16 +134,64 @@ std::vector<DrawItem> UiSystem::world_draw_list(const WorldView& view) const {
     return out;
 }
 
-std::vector<DrawItem> UiSystem::draw_list() const {
+const std::vector<DrawItem>& UiSystem::draw_list() const {
+    if (list_out_of_date()) build_draw_list();
+    return draw_list_;
+}
+
+bool UiSystem::list_out_of_date() const {
+    // The reservations are compared first so that their copy is always current.
+    const bool moved = reservations_moved();
+    return dirty_ || moved || watched_objects_moved();
+}
+
+bool UiSystem::watched_objects_moved() const {
+    for (const WatchedObject& w : watched_) {
+        const SceneObject* o = w.object.get();
+        if (!o || o->active_self() != w.active || o->children().size() != w.children ||
+            o->transform.version() != w.transform_version)
+            return true;
+    }
+    return false;
+}
+
+bool UiSystem::reservations_moved() const {
+    const std::vector<ScreenReservation> now = reservations();
+    bool moved = now.size() != reservations_seen_.size();
+    for (std::size_t i = 0; !moved && i < now.size(); ++i)
+        moved = now[i].edge != reservations_seen_[i].edge || now[i].screen_box.min != reservations_seen_[i].box.min ||
+                now[i].screen_box.size != reservations_seen_[i].box.size;
+    if (moved) {
+        reservations_seen_.clear();
+        for (const ScreenReservation& r : now) reservations_seen_.push_back({r.screen_box, r.edge});
+    }
+    return moved;
+}
+
+void UiSystem::build_draw_list() const {
+    dirty_ = false;
+    ++list_version_;
+    draw_list_.clear();
+    watched_.clear();
     std::vector<Canvas*> roots;
     for (const Ref<Canvas>& c : canvases_)
         if (c && c->is_live() && !c->in_world && c->is_root()) roots.push_back(c.get());
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sort_order != b->sort_order ? a->sort_order < b->sort_order : a->enable_order() < b->enable_order();
     });
-    std::vector<DrawItem> out;
-    for (Canvas* c : roots) Walk{c->scale_factor(), out}.visit(c->object(), {c->size(), {0, 0}, {1, 1}});
-    return out;
+    for (Canvas* c : roots)
+        Walk{c->scale_factor(), draw_list_, {0, 0}, &watched_}.visit(c->object(), {c->size(), {0, 0}, {1, 1}});
+}
+
+ScreenLook UiSystem::screen_look(const Vec2& pointer, bool held, double real_time) const {
+    ScreenLook look;
+    const std::vector<DrawItem>& items = draw_list();
+    look.list_version = list_version_;
+    look.hovered      = pointer.x < 0 ? nullptr : topmost_in(items, pointer);
+    look.held         = look.hovered && held;
+    look.focused      = focused_.get();
+    look.caret_shown  = look.focused && std::fmod(real_time, 1.0) < 0.5;
+    return look;
 }
 
 std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
@@ -141,7 +202,12 @@ std::vector<Graphic*> UiSystem::graphics_in_draw_order() const {
 
 Graphic* UiSystem::target_at(const Vec2& screen_point) const {
     if (reservation_at(screen_point)) return nullptr;
-    const std::vector<DrawItem> items = draw_list();
+    return topmost_at(screen_point);
+}
+
+Graphic* UiSystem::topmost_at(const Vec2& screen_point) const { return topmost_in(draw_list(), screen_point); }
+
+Graphic* UiSystem::topmost_in(const std::vector<DrawItem>& items, const Vec2& screen_point) {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->on_rect && it->graphic->raycast_target && it->screen_box.contains(screen_point)) return it->graphic;
     return nullptr;

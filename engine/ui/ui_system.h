@@ -59,6 +59,26 @@ struct DrawItem {
     UiBox    screen_box;
 };
 
+// An object the draw list was built from, as it was then.
+struct WatchedObject {
+    Ref<SceneObject>   object;
+    unsigned long long transform_version = 0;
+    std::size_t        children          = 0;
+    bool               active            = false;
+};
+
+// What the screen canvases' picture depends on besides the draw list: the graphic under the
+// pointer (a button under it is tinted, darker while held) and the caret of the focused input.
+struct ScreenLook {
+    unsigned long long list_version = 0;
+    const Graphic*     hovered      = nullptr;
+    bool               held         = false;   // only while something is hovered
+    const TextInput*   focused      = nullptr;
+    bool               caret_shown  = false;   // blinks twice a second
+
+    bool operator==(const ScreenLook&) const = default;
+};
+
 // How the 3D view is seen, for placing world canvases: the camera's view and projection and its
 // viewport in screen pixels.
 struct WorldView {
@@ -94,14 +114,25 @@ public:
     void remove_canvas(Canvas& canvas);
     unsigned long long next_enable_order() { return ++enable_counter_; }
 
-    // Live graphics of every root screen canvas, bottom first.
-    std::vector<DrawItem> draw_list() const;
+    // Live graphics of every root screen canvas, bottom first. The list is kept between frames
+    // and built again only when something it depends on changed: a component's drawn value
+    // (UiField), a UI component enabled or disabled, an object's activity, children or transform
+    // under a canvas, the screen size, the canvases or the screen reservations.
+    const std::vector<DrawItem>& draw_list() const;
+    // Counts the builds of the draw list.
+    unsigned long long draw_list_version() const { return list_version_; }
+    // Something the draw list depends on changed (UiField and the components' hooks call this).
+    void mark_changed() { dirty_ = true; }
+    // The screen canvases' look for a pointer (x < 0: no pointer) at a real time.
+    ScreenLook screen_look(const Vec2& pointer, bool held, double real_time) const;
     // Live graphics of the root world canvases as `view` sees them, the farthest canvas first;
     // canvases behind the camera or beyond its clip planes are left out.
     std::vector<DrawItem> world_draw_list(const WorldView& view) const;
     std::vector<Graphic*> graphics_in_draw_order() const;
     // The topmost graphic taking the pointer at a screen point, or null (also under a reservation).
     Graphic* target_at(const Vec2& screen_point) const;
+    // The same without looking at the reservations (what the drawing tints as hovered).
+    Graphic* topmost_at(const Vec2& screen_point) const;
 
     // Text entry: the focused input receives typed text; the platform forwards its text events.
     TextInput* focused_input() const { return focused_.get(); }
@@ -135,6 +166,16 @@ private:
     static void         send(SceneObject* to, PointerEventKind kind, const PointerSample& s);
     static void         drag(SceneObject* pressed, const PointerSample& s);
 
+    struct ReservationSeen {
+        UiBox        box;
+        ReservedEdge edge;
+    };
+    static Graphic* topmost_in(const std::vector<DrawItem>& items, const Vec2& screen_point);
+    bool list_out_of_date() const;
+    bool watched_objects_moved() const;
+    bool reservations_moved() const;
+    void build_draw_list() const;
+
     Vec2                                        screen_size_ = kHeadlessScreen;
     std::unique_ptr<Font>                       font_;
     std::function<std::vector<PointerSample>()> pointer_source_;
@@ -143,6 +184,11 @@ private:
     unsigned long long                          enable_counter_ = 0;
     Ref<TextInput>                              focused_;
     std::vector<PointerTrack>                   tracks_;
+    mutable std::vector<DrawItem>               draw_list_;
+    mutable std::vector<WatchedObject>          watched_;
+    mutable std::vector<ReservationSeen>        reservations_seen_;
+    mutable bool                                dirty_        = true;
+    mutable unsigned long long                  list_version_ = 0;
 };
 
 UiSystem& ui();

@@ -32,6 +32,20 @@ void Set_Spoiler::SetSpoilerForCurrentCar(int spoilerIndex) {
     engine::prefs().flush();
 }
 
+void Set_Spoiler::ApplySavedSpoiler(int index) {
+    if (index < 0 || index >= static_cast<int>(cars.size())) return;
+    const auto& spoilers = cars[index].spoilers;
+    const int   stored   = engine::prefs().get_int(game::keys::car_spoiler_key(index), 0);
+    if (spoilers.empty()) return;
+    if (stored < 0 || stored >= static_cast<int>(spoilers.size())) {
+        engine::log_warning("Set_Spoiler: car " + std::to_string(index) + " has no spoiler " + std::to_string(stored) +
+                            "; it keeps the spoiler it shows");
+        return;
+    }
+    for (const auto& spoiler : spoilers) frontend::set_shown(spoiler, false);
+    frontend::set_shown(spoilers[stored], true);
+}
+
 bool Set_Spoiler::IsValidCarIndex(int index) const {
     if (index >= 0 && index < static_cast<int>(cars.size())) return true;
     engine::log_error("Invalid car index.");

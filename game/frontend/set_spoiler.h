@@ -26,6 +26,10 @@ public:
     void on_update() override;
 
     void SetSpoilerForCurrentCar(int spoilerIndex);
+    // Shows car `index`'s stored spoiler, storing nothing and leaving the current car as it is
+    // (the city dresses every car of its roster so). A car without spoilers is left alone; a
+    // stored spoiler it does not have keeps what it shows, with a warning.
+    void ApplySavedSpoiler(int index);
     bool IsValidCarIndex(int index) const;
     bool IsValidSpoilerIndex(int carIndex, int spoilerIndex) const;
     void UpdateCurrentCarIndex();

@@ -50,6 +50,20 @@ void Set_Wheels::SetTyresForCurrentCar(int tyreIndex) {
 
 void Set_Wheels::SetCurrentCarIndex(int index) { currentCarIndex = index; }
 
+void Set_Wheels::ApplySavedTyres(int index) {
+    if (index < 0 || index >= static_cast<int>(cars.size())) return;
+    const CarTyreData& car    = cars[index];
+    const int          stored = engine::prefs().get_int(game::keys::car_tyre_key(index), 0);
+    if (car.tyre_1_prefab.empty()) return;
+    if (stored < 0 || stored >= static_cast<int>(car.tyre_1_prefab.size())) {
+        engine::log_warning("Set_Wheels: car " + std::to_string(index) + " has no wheel set " + std::to_string(stored) +
+                            "; it keeps the wheels it shows");
+        return;
+    }
+    hide_all_wheels(car);
+    show_wheel_set(car, stored);
+}
+
 void Set_Wheels::UpdateCurrentCarIndex() {
     if (const auto shown = frontend::shown_model_index(activeplayer)) currentCarIndex = *shown;
 }

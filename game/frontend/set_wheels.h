@@ -33,6 +33,10 @@ public:
     void SetTyresForCurrentCar(int tyreIndex);
     void SetCurrentCarIndex(int index);
     void UpdateCurrentCarIndex();
+    // Shows car `index`'s stored wheel set, storing nothing and leaving the current car as it is
+    // (the city dresses every car of its roster so). A car without wheel sets is left alone; a
+    // stored set it does not have keeps what it shows, with a warning.
+    void ApplySavedTyres(int index);
 
 private:
     void hide_all_wheels(const CarTyreData& car) const;

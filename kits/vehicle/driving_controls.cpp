@@ -30,8 +30,13 @@ void DrivingControls::set_control_type(int type) {
     current_type = type;
 }
 
+// The scene may hold more than one vehicle camera (a helicopter's too): the one on at the time
+// is the driving camera; with none on, the first there is.
 VehicleCamera* DrivingControls::camera() const {
-    if (!camera_) camera_ = engine::Ref<VehicleCamera>(engine().find_first<VehicleCamera>());
+    if (!camera_) {
+        const auto on = engine().find_all<VehicleCamera>();
+        camera_ = engine::Ref<VehicleCamera>(on.empty() ? engine().find_first<VehicleCamera>() : on.front());
+    }
     return camera_.get();
 }
 

@@ -33,6 +33,10 @@ namespace scenes::city_play {
 
 // Whether an object exists and is on in the scene (itself and every parent).
 inline bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
+// Switches an object on or off, touching it only when that changes something.
+inline void set_shown(const engine::Ref<engine::SceneObject>& o, bool on) {
+    if (o && o->active_self() != on) o->set_active(on);
+}
 
 using engine::SceneObject;
 using Object = engine::Ref<engine::SceneObject>;

@@ -15,6 +15,7 @@
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/driving_controls.h"
 #include "kits/vehicle/vehicle_camera.h"
+#include "scenes/gameplay/hud_driving.h"
 #include "scenes/gameplay/hud_labels.h"
 
 namespace scenes::city_play {
@@ -129,6 +130,7 @@ SceneObject& driving_controls(Assembly& a, SceneObject& hud) {
     pedal(a, canvas, controls, "left", {-560, -260}, &DC::press_left);
     pedal(a, canvas, controls, "right", {-420, -260}, &DC::press_right);
     button(a, "horn_sound", canvas, "gameplay.horn_sound", {560, -120}, {120, 60});
+    build_driving_pad(a, canvas, controls);
     return canvas;
 }
 

@@ -20,10 +20,6 @@ constexpr double kHitMarker   = 0.15;  // seconds the crosshair stays red after 
 constexpr float  kAimDistance = 25;    // where the crosshair sits when the shot meets nothing
 
 
-void set_shown(const engine::Ref<engine::SceneObject>& o, bool on) {
-    if (o && o->active_self() != on) o->set_active(on);
-}
-
 engine::Image& plain(SceneObject& parent, std::string name, const engine::Vec2& at, const engine::Vec2& size,
                      const engine::Vec4& colour) {
     SceneObject& o = parent.add_child(std::move(name));
@@ -83,7 +79,9 @@ void CombatHud::show_health(const gameplay& g) {
     }
     if (hurt_flash) {
         const double since = now - hurt_at_;
-        hurt_flash->colour.a = since < kHurtFlash ? float(0.35 * (1 - since / kHurtFlash)) : 0.0f;
+        engine::Vec4 colour = hurt_flash->colour;
+        colour.a    = since < kHurtFlash ? float(0.35 * (1 - since / kHurtFlash)) : 0.0f;
+        hurt_flash->colour = colour;
     }
 }
 

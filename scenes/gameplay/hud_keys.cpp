@@ -38,7 +38,7 @@ void ActionKeys::label_buttons() {
             engine::SceneObject* label = button->object().find_child("label");
             auto*                text  = label ? label->get<engine::Text>() : nullptr;
             const std::string    tag   = " [" + key + "]";
-            if (text && !text->text.ends_with(tag)) text->text += tag;
+            if (text && !text->text->ends_with(tag)) text->text += tag;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "kits/character/rideable.h"
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
+#include "kits/vehicle/vehicle_camera.h"
 #include "scenes/gameplay/car_parts.h"
 
 namespace scenes::city_play {
@@ -21,6 +22,8 @@ namespace {
 
 constexpr engine::Vec4 kCarColours[4] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.85f, 1}, {0.95f, 0.75f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}};
 constexpr float        kSide          = kCarWidth * 0.5f + 1.2f;  // beside the driver's door
+constexpr engine::Vec3 kHelicopterBox{2.4f, 2.4f, 5};
+constexpr float        kHelicopterDoorSide = 3;  // from the parked helicopter's middle to where the body gets out
 
 std::shared_ptr<engine::Material> figure_material() { return paint("car_figure", {0.75f, 0.25f, 0.2f, 1}); }
 
@@ -145,6 +148,26 @@ void add_helicopter_pickups(Assembly& a, const engine::Vec3& pad, const engine::
     }
 }
 
+// The parked and the flying helicopter stand on the bottom of their box, as they are drawn: landed,
+// the hull rests on the ground rather than a box's half height above it.
+void add_hull_collider(SceneObject& helicopter) {
+    auto& box  = helicopter.add<engine::BoxCollider>();
+    box.size   = kHelicopterBox;
+    box.center = {0, kHelicopterBox.y * 0.5f, 0};
+}
+
+// The camera of the flight: behind and above the helicopter, looking down past it at the city.
+// A child of the flyable helicopter, it is on exactly while the helicopter is flown.
+void add_flight_camera(SceneObject& flyable, SceneObject& flying_body) {
+    SceneObject& eye = flyable.add_child("helicopter camera");
+    eye.add<engine::Camera>().depth = 1;
+    auto& chase    = eye.add<kits::vehicle::VehicleCamera>();
+    chase.target   = engine::Ref<SceneObject>(flying_body);
+    chase.distance = 16;
+    chase.height   = 7;
+    chase.follow   = 4;
+}
+
 void build_helicopters(Assembly& a) {
     gameplay&          g   = *a.controller;
     const engine::Vec3 pad = a.place("heli_pad");
@@ -154,7 +177,7 @@ void build_helicopters(Assembly& a) {
     parked.transform.set_position_and_rotation(pad, a.heading("heli_pad"));
     part(parked, "hull", engine::PrimitiveShape::sphere, hull, {0, 1.4f, 0}, {2.4f, 2.0f, 4.2f});
     part(parked, "tail", engine::PrimitiveShape::cube, hull, {0, 1.6f, -3.2f}, {0.3f, 0.4f, 3});
-    parked.add<engine::BoxCollider>().size = {2.4f, 2.4f, 5};
+    add_hull_collider(parked);
     // The boarding zone goes where the parked helicopter goes; its first child is the marker.
     SceneObject& heli_zone = zone(a, "helecopter", pad, {7, 3, 9}, &parked);
     heli_zone.transform.set_local_position({0, 0, 0});
@@ -167,14 +190,16 @@ void build_helicopters(Assembly& a) {
         .transform.set_local_rotation(engine::euler(90, 0, 0));
     SceneObject& model = object(a, "helicopter_model", &flyable);
     part(model, "hull", engine::PrimitiveShape::sphere, hull, {0, 1.4f, 0}, {2.4f, 2.0f, 4.2f});
+    part(model, "tail", engine::PrimitiveShape::cube, hull, {0, 1.6f, -3.2f}, {0.3f, 0.4f, 3});
     part(model, "rotor", engine::PrimitiveShape::cube, paint("rotor", {0.1f, 0.1f, 0.1f, 1}), {0, 2.6f, 0}, {9, 0.05f, 0.3f});
-    model.add<engine::BoxCollider>().size = {2.4f, 2.4f, 5};
+    add_hull_collider(model);
     auto& body       = model.add<engine::RigidBody>();
     body.mass        = 2000;
     body.use_gravity = false;
     body.constraints = engine::Constraints::freeze_rotation;
     model.add<kits::helicopter::FlightController>();
     add_minimap_view(model);
+    add_flight_camera(flyable, model);
     flyable.set_active(false);
 
     add_helicopter_pickups(a, pad, a.heading("heli_pad"));
@@ -182,7 +207,10 @@ void build_helicopters(Assembly& a) {
     g.helicopter_dummy = Object(parked);
     g.helecopter       = Object(flyable);
     g.helicopter_model = Object(model);
-    g.hp_exit_pos      = Object(placement(a, "hp_exit_pos", pad + engine::Vec3(-5, 0, 0), a.heading("heli_pad")));
+    // The body gets out beside the parked helicopter, wherever that was set down.
+    SceneObject& exit_place = object(a, "hp_exit_pos", &parked);
+    exit_place.transform.set_local_position({-kHelicopterDoorSide, 0, 0});
+    g.hp_exit_pos = Object(exit_place);
     g.activeplayer.push_back(g.helicopter_model);
 }
 

@@ -129,8 +129,9 @@ TEST_F(Roster, AMissingVehicleEndsTheChoiceAfterPuttingEverythingAway) {
 
 // The garage components of the city scene, started a frame before the controller.
 struct Garage : CityTest {
-    std::vector<Object> wheels;    // set k of car 1 is wheels[k]
-    std::vector<Object> spoilers;  // spoiler k of car 1
+    std::vector<Object> wheels;        // set k of car 1 is wheels[k]
+    std::vector<Object> first_wheels;  // set k of car 0
+    std::vector<Object> spoilers;      // spoiler k of car 1
 
     void SetUp() override {
         {
@@ -138,9 +139,11 @@ struct Garage : CityTest {
             auto& w = make("garage wheels").add<Set_Wheels>();
             w.cars.resize(2);
             for (int k = 0; k < 3; ++k) wheels.push_back(Object(make("wheel set " + std::to_string(k))));
+            for (int k = 0; k < 3; ++k) first_wheels.push_back(Object(make("car 0 wheel set " + std::to_string(k))));
             for (auto* list : {&w.cars[1].tyre_1_prefab, &w.cars[1].tyre_2_prefab, &w.cars[1].tyre_3_prefab,
                                &w.cars[1].tyre_4_prefab})
                 *list = wheels;
+            w.cars[0].tyre_1_prefab = first_wheels;
             w.currentCarIndex = 1;
             auto& s = make("garage spoilers").add<Set_Spoiler>();
             s.cars.resize(2);
@@ -153,12 +156,18 @@ struct Garage : CityTest {
     }
 };
 
-TEST_F(Garage, StartStepAppliesAndStoresTheChoicesOfTheGaragesCurrentCar) {
+// Every car wears its own choice, not only the one the garage component points at, which is left
+// pointing where it was.
+TEST_F(Garage, StartStepAppliesAndStoresTheChoicesOfEveryCar) {
+    prefs().set_int("car_tyre_0", 1);
     prefs().set_int("car_tyre_1", 2);
     prefs().set_int("car_spoiler_1", 1);
     start();
     EXPECT_TRUE(active(wheels[2]));
     EXPECT_FALSE(active(wheels[0]));
+    EXPECT_TRUE(active(first_wheels[1]));
+    EXPECT_FALSE(active(first_wheels[0]));
+    EXPECT_EQ(Set_Wheels::Instance->currentCarIndex, 1);
     EXPECT_TRUE(active(spoilers[1]));
     EXPECT_FALSE(active(spoilers[0]));
     EXPECT_EQ(prefs().get_int("car_tyre_1", -1), 2);

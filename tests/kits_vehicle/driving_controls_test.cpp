@@ -76,6 +76,18 @@ TEST_F(DrivingControlsTest, EachControlTypeSteersFromItsOwnOnScreenControl) {
     }
 }
 
+// Another vehicle camera in the scene (a helicopter's) does not take the controls away from the
+// one that is on, even where it comes first.
+TEST_F(DrivingControlsTest, TheVehicleCameraThatIsOnChoosesTheCar) {
+    camera->object().set_active(false);
+    auto& on_now = make("helicopter camera").add<VehicleCamera>();
+    on_now.set_target(engine::Ref<engine::SceneObject>(first->object()));
+    canvas->set_active(false);
+    canvas->set_active(true);
+    run_frames(1);
+    EXPECT_EQ(controls->driven_car(), first);
+}
+
 TEST_F(DrivingControlsTest, HiddenControlsLetGoOfTheCar) {
     controls->press_gas(true);
     controls->press_brake(true);

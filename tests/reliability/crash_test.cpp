@@ -7,138 +7,35 @@
 // STREETLINE_CRASH_KILLS sets the number of kills (50 here, 10,000 in the long run).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
-#include <vector>
-
-#include <sqlite3.h>
 
 #include "tests/reliability/reliability_env.h"
 #include "tests/reliability/tools/store_play.h"
-
-extern char** environ;
+#include "tests/reliability/victim_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using reliability::Clock;
+using reliability::LineReader;
 using reliability::StoredValues;
-using Clock = std::chrono::steady_clock;
-
-struct Writer {
-    pid_t pid = -1;
-    int   out = -1;  // the writer's standard output
-};
-
-Writer spawn_writer(const fs::path& data, const fs::path& log, unsigned seed) {
-    int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string              seed_text = std::to_string(seed);
-    std::vector<std::string> args{STORE_WRITER, data.string(), seed_text};
-    std::vector<char*>       argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    Writer w;
-    if (posix_spawn(&w.pid, STORE_WRITER, &actions, nullptr, argv.data(), environ) != 0) w.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    w.out = pipe_fds[0];
-    return w;
-}
-
-// Reads the writer's lines as they come; `on_line` returns false to stop reading.
-class LineReader {
-public:
-    explicit LineReader(int fd) : fd_(fd) {}
-    // Reads until `deadline`, end of file, or on_line says stop. False at end of file.
-    template <class OnLine>
-    bool read_until(Clock::time_point deadline, OnLine&& on_line) {
-        for (;;) {
-            for (std::size_t nl; (nl = buffer_.find('\n')) != std::string::npos;) {
-                std::string line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
-                if (!on_line(line)) return true;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left < 0) return true;
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, int(left)) <= 0) continue;
-            char    chunk[65536];
-            ssize_t n = ::read(fd_, chunk, sizeof chunk);
-            if (n <= 0) return false;
-            buffer_.append(chunk, std::size_t(n));
-        }
-    }
-
-private:
-    int         fd_;
-    std::string buffer_;
-};
-
-struct StoreCheck {
-    bool         opened = false;
-    std::string  integrity;
-    StoredValues values;
-};
-
-StoreCheck check_store(const fs::path& file) {
-    StoreCheck check;
-    if (!fs::exists(file)) {
-        check.opened    = true;
-        check.integrity = "ok";
-        return check;
-    }
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        check.integrity = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return check;
-    }
-    check.opened = true;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        check.integrity = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) check.values[key] = sqlite3_column_int64(s, 1);
-            else check.values[key] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        }
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return check;
-}
+using reliability::check_store;
+using reliability::moved_aside;
+using reliability::StoreCheck;
 
 int step_of(const StoredValues& values) {
     auto it = values.find(reliability::kStepKey);
     return it == values.end() ? 0 : it->second.get<int>();
 }
 
-bool moved_aside(const fs::path& data) {
-    for (auto& entry : fs::directory_iterator(data))
-        if (entry.path().filename().string().find(".broken") != std::string::npos) return true;
-    return false;
-}
-
-struct Figures {
+struct CrashFigures {
     long long kills = 0, acknowledged = 0, after_background = 0, in_flight_kept = 0;
 };
 
@@ -149,13 +46,13 @@ TEST(CrashHarness, KillsAtRandomMomentsOfFlushingPlayLoseNoFlushedValue) {
     fs::remove_all(root);
     fs::create_directories(data);
     std::mt19937 rng(20261224);
-    Figures      figures;
+    CrashFigures      figures;
     StoredValues verified;  // what the file held after the previous kill
     const auto   started = Clock::now();
 
     for (long long kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
-        Writer w = spawn_writer(data, root / "writer.log", unsigned(kill + 1));
+        reliability::Victim w = reliability::spawn_victim(STORE_WRITER, {data.string(), std::to_string(kill + 1)}, root / "writer.log");
         ASSERT_GT(w.pid, 0) << "cannot start " << STORE_WRITER;
         LineReader reader(w.out);
         std::map<int, StoredValues> announced{{step_of(verified), verified}};
@@ -188,14 +85,11 @@ TEST(CrashHarness, KillsAtRandomMomentsOfFlushingPlayLoseNoFlushedValue) {
         ASSERT_TRUE(ready) << "the writer did not start; see " << (root / "writer.log");
         const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 25000)(rng));
         reader.read_until(Clock::now() + (kill_after_background ? std::chrono::seconds(5) : delay), on_line);
-        ::kill(w.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(w.pid, &status, 0);
+        const bool ended_by_kill = reliability::kill_victim(w);
         killed = true;
         reader.read_until(Clock::now() + std::chrono::seconds(5), on_line);  // lines written before the kill
         ::close(w.out);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself (status " << status << "); see "
-                                         << (root / "writer.log");
+        ASSERT_TRUE(ended_by_kill) << "the writer ended by itself; see " << (root / "writer.log");
         ++figures.kills;
         if (stop_now) ++figures.after_background;
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the autoplay in a window under a virtual display (Xvfb) on a fresh data folder, through
-# window events only, and checks that it ends with exit 0 after finding and passing mission 1,
-# with a picture saved for each milestone. The frames step 1/15 s of game time each, as drawing
-# in software on a virtual display is slow. Skipped (exit 77) when Xvfb is not installed.
+# window events only, up to mission 1 (the whole play draws for a quarter of an hour in software),
+# and checks that it ends with exit 0 after finding and passing mission 1, with a picture saved for
+# each milestone. The frames step 1/15 s of game time each, as drawing on a virtual display is slow. Skipped (exit 77) when Xvfb is not installed.
 # Usage: run_window_autoplay.sh STREETLINE
 set -uo pipefail
 streetline=$1
@@ -12,7 +12,7 @@ trap 'rm -rf "$data"' EXIT
 out="$data/autoplay.out"
 
 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" xvfb-run -a -s "-screen 0 1280x720x24" \
-  "$streetline" --autoplay --fps 15 --data-dir "$data/game" --shots "$data/shots" >"$out" 2>"$data/autoplay.log"
+  "$streetline" --autoplay --stop-after "mission 1 continued" --fps 15 --data-dir "$data/game" --shots "$data/shots" >"$out" 2>"$data/autoplay.log"
 code=$?
 status=0
 if [ "$code" -ne 0 ]; then
@@ -33,6 +33,7 @@ expect "city reached"
 expect "mission 1 started"
 expect "fired with the on-screen button"
 expect "mission 1 passed"
+expect "purchase message closed"
 grep -q "^summary:" "$out" || { echo "missing summary"; status=1; }
 [ "$status" -eq 0 ] || { echo "--- output"; cat "$out"; }
 exit $status

@@ -7,20 +7,13 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "scenes/build_list.h"
-#include "scenes/game_operations.h"
 #include "scenes/scene_checks.h"
-#include "tests/support/fixture.h"
+#include "tests/scenes/game_scenes_fixture.h"
 
 namespace {
 
-class MenuExtrasTest : public testing_support::EngineTest {
+class MenuExtrasTest : public testing_support::GameScenesTest {
 protected:
-    MenuExtrasTest() {
-        scenes::register_game_operations(engine().operations());
-        engine().set_build_list(scenes::build_list());
-    }
-
     // Operation -> names of the panel's buttons that call it.
     std::map<std::string, std::set<std::string>> panel_buttons() {
         std::map<std::string, std::set<std::string>> found;

@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "engine/ui/button.h"
-#include "scenes/build_list.h"
-#include "scenes/game_operations.h"
 #include "scenes/scene_checks.h"
-#include "tests/support/fixture.h"
+#include "tests/scenes/game_scenes_fixture.h"
 
 namespace {
 
-class SceneChecksTest : public testing_support::EngineTest {
+class SceneChecksTest : public testing_support::GameScenesTest {
 protected:
-    SceneChecksTest() {
-        scenes::register_game_operations(engine().operations());
-        engine().set_build_list(scenes::build_list());
-    }
-
     // Builds the scene and runs its first frame (start steps wire what components wire
     // themselves), then checks it while it is still the active scene.
     std::vector<std::string> problems_of(const std::string& scene_name) {

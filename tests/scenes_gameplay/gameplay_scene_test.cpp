@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/media/timeline_player.h"
 #include "engine/platform/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/skinned_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -157,6 +158,53 @@ TEST_F(GameplaySceneTest, FlyingIntoAPickupRefuelsTheHelicopter) {
     EXPECT_GT(flight->fuel, 35);
 }
 
+// Flown, the helicopter is filmed by its own camera, which has it in view; left, it stays where
+// the flight ended, on what lies below (it does not hang in the air), with the body beside it.
+TEST_F(GameplaySceneTest, TheHelicopterIsFilmedInFlightAndLeftWhereItLandedWithTheBodyBeside) {
+    struct Case {
+        const char* name;
+        double      descent_seconds;  // sinking at full lift before getting out
+    };
+    for (const Case c : {Case{"landed", 12}, Case{"left in the air", 0}}) {
+        SCOPED_TRACE(c.name);
+        load();
+        const engine::Vec3 pad = city->helicopter_dummy->transform.position();
+        city->helecpter_enter();
+        run_frames(2);
+        auto* flight = city->helicopter_model->get<kits::helicopter::FlightController>();
+        ASSERT_TRUE(flight && flight->is_live());
+        flight->use_input = false;
+        flight->lift      = 1;
+        flight->pitch     = 0.6f;
+        run_seconds(4);
+
+        const auto* view = engine().find_object("helicopter camera", true);
+        ASSERT_NE(view, nullptr) << "no camera of its own while flown";
+        const engine::Vec3 seen = view->get<engine::Camera>()->world_to_viewport(city->helicopter_model->transform.position(), 16.0f / 9);
+        EXPECT_GT(seen.z, 0) << "in front of the camera";
+        EXPECT_TRUE(seen.x > 0.2f && seen.x < 0.8f && seen.y > 0.2f && seen.y < 0.8f) << seen.x << ", " << seen.y;
+        EXPECT_FALSE(city->jutps->active_in_hierarchy());
+
+        flight->pitch = 0;
+        flight->lift  = -1;
+        run_seconds(c.descent_seconds);
+        const engine::Vec3 flight_end = city->helicopter_model->transform.position();
+        city->helecpter_exit();
+        run_frames(2);
+        EXPECT_FALSE(engine().find_object("helicopter camera", true)) << "the flight's camera goes with the flight";
+        const engine::Vec3 parked = city->helicopter_dummy->transform.position();
+        EXPECT_GT(engine::distance(parked, pad), 30.0f) << "not back on the pad";
+        EXPECT_NEAR(parked.x, flight_end.x, 0.01f);
+        EXPECT_NEAR(parked.z, flight_end.z, 0.01f);
+        if (c.descent_seconds > 0) EXPECT_NEAR(parked.y, flight_end.y, 0.3f) << "set down where it landed";
+        else EXPECT_LT(parked.y, flight_end.y - 10) << "set down below the end of the flight";
+        EXPECT_NEAR(city->helicopter_dummy->transform.up().y, 1, 1e-3f) << "upright";
+        const engine::Vec3 body = city->Gangster->transform.position();
+        EXPECT_LT(engine::distance(engine::Vec3(body.x, 0, body.z), engine::Vec3(parked.x, 0, parked.z)), 6.0f) << "beside it";
+        EXPECT_NEAR(body.y, parked.y, 0.5f);
+    }
+}
+
 TEST_F(GameplaySceneTest, MissionEnemiesMatchTheTargetsAndFightBack) {
     load();
     const std::vector<engine::Ref<SceneObject>>* lists[5] = {&city->missionenemy1, &city->missionenemy2, &city->missionenemy3,
@@ -274,7 +322,7 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
     run_seconds(12);  // the welcome scene
     const auto* line = named("objective text").get<engine::Text>();
     ASSERT_NE(line, nullptr);
-    EXPECT_NE(line->text.find("mission 1"), std::string::npos) << line->text;
+    EXPECT_NE(line->text->find("mission 1"), std::string::npos) << line->text;
     std::size_t start_marks = 0;
     for (const auto& mark : city->minimap_render->marks)
         for (const auto& tag : city->mission_tag) start_marks += mark.object == tag;
@@ -282,7 +330,7 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
 
     ASSERT_TRUE(active("Door_btn_Enter"));
     const auto* label = named("Door_btn_Enter").find_child("label")->get<engine::Text>();
-    EXPECT_TRUE(label->text.ends_with("[E]")) << label->text;
+    EXPECT_TRUE(label->text->ends_with("[E]")) << label->text;
     engine::input().press_key("e");
     run_frames(1);
     engine::input().release_key("e");
@@ -290,7 +338,7 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
     EXPECT_TRUE(active("rcc_canvas")) << "driving";
     EXPECT_FALSE(active("move_stick")) << "the walking stick gives way to the driving controls";
     // A mission starts on foot: the driver is told to get out at the marker.
-    EXPECT_NE(line->text.find("mission 1), get out [E] and walk in"), std::string::npos) << line->text;
+    EXPECT_NE(line->text->find("mission 1), get out [E] and walk in"), std::string::npos) << line->text;
 }
 
 }  // namespace

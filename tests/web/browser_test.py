@@ -174,6 +174,12 @@ def play_autoplay(page, out_dir):
     return page.out, load_seconds, splash_seconds
 
 
+def save_page_log(page, path):
+    """The page's console as it stood: stdout lines, then the game's log (stderr) lines."""
+    with open(path, "w") as f:
+        f.write("\n".join(page.out + ["--- log"] + page.err) + "\n")
+
+
 def wait_for_sync(page):
     deadline = time.monotonic() + SYNC_TIMEOUT
     while time.monotonic() < deadline:
@@ -289,7 +295,10 @@ def main():
     try:
         browser.open_page(WIDTH, HEIGHT)
         page = Page(browser, base_url)
-        lines, load_seconds, splash_seconds = play_autoplay(page, out_dir)
+        try:
+            lines, load_seconds, splash_seconds = play_autoplay(page, out_dir)
+        finally:
+            save_page_log(page, os.path.join(out_dir, "web-autoplay.log"))
         reached = reached_milestones(lines)
         missing = [m for m in expected if m not in reached]
         checks.append(("autoplay milestones", not missing,

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -41,6 +43,40 @@ bool sphere_visible(const Planes& planes, const Vec3& centre, float radius) {
     return true;
 }
 
+// A body whose bounds are this many times wider than high, and wider than a blob's footprint,
+// is a floor (ground, road, pavement, lawn): everything else stands on it.
+constexpr float kFloorFlatness = 20;
+
+// The top of a wide flat slab in world space, or -infinity for any other body.
+float floor_top(const Mat4& model, const Bounds& b) {
+    const Vec3 half = b.size() * 0.5f;
+    // Half extents of the placed box: the absolute model axes scaled by the local half size.
+    const Vec3 extent = glm::abs(Vec3(model[0])) * half.x + glm::abs(Vec3(model[1])) * half.y + glm::abs(Vec3(model[2])) * half.z;
+    const float width = std::min(extent.x, extent.z);
+    if (width <= kBlobMaxFootprint * 0.5f || extent.y * kFloorFlatness > width) return -std::numeric_limits<float>::infinity();
+    return Vec3(model * Vec4(b.center(), 1)).y + extent.y;
+}
+
+constexpr int kBlobSides = 16;
+
+// The blob's shape: a polygon on XY around the circle of radius 0.5 (so that it covers the whole
+// disc), uv 0..1 across the circle's square as on a quad.
+std::shared_ptr<Mesh> blob_polygon() {
+    auto mesh  = std::make_shared<Mesh>();
+    mesh->name = "blob polygon";
+    const float corner = 0.5f / std::cos(std::numbers::pi_v<float> / kBlobSides);
+    mesh->vertices.push_back(Vertex{{0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f}});
+    for (int i = 0; i < kBlobSides; ++i) {
+        const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / kBlobSides;
+        const Vec3  p{corner * std::cos(angle), corner * std::sin(angle), 0};
+        mesh->vertices.push_back(Vertex{p, {0, 0, -1}, {p.x + 0.5f, p.y + 0.5f}});
+        const auto next = static_cast<std::uint32_t>(1 + (i + 1) % kBlobSides);
+        mesh->indices.insert(mesh->indices.end(), {0u, static_cast<std::uint32_t>(1 + i), next});
+    }
+    mesh->recalculate_bounds();
+    return mesh;
+}
+
 constexpr std::size_t kMaxLooks = 4096;  // forgotten materials' entries are dropped past this
 
 Instance instance_of(const Mat4& model) {
@@ -62,7 +98,7 @@ SceneDrawing::SceneDrawing()
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       empty_vao_(make_vertex_array()),
-      blob_quad_(Mesh::quad()) {
+      blob_shape_(blob_polygon()) {
     textured_.program = &surface_;
     plain_.program    = &plain_surface_;
     textured_.find_locations();
@@ -181,6 +217,8 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
     v.rotation_projection = projection * Mat4(glm::mat3(view));
     v.eye                 = camera.transform().position();
     v.far_plane           = camera.far_plane;
+    v.pixels_per_unit     = projection[1][1] * static_cast<float>(h) * 0.5f;
+    v.orthographic        = camera.projection == Projection::orthographic;
 
     auto sky = world.sky_material();
     const bool draw_sky_here = clear_colour && !camera.target && sky;
@@ -255,13 +293,16 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
             const Mat4 model = r->transform().world_matrix();
             const Bounds& b  = r->mesh ? r->mesh->bounds() : Bounds{};
             const Vec3 centre(model * Vec4(b.center(), 1));
-            const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            if (!sphere_visible(planes, centre, glm::length(b.size()) * 0.5f * scale)) {
+            const Vec3  axes(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+            const float radius = glm::length(b.size()) * 0.5f * std::max({axes.x, axes.y, axes.z});
+            if (!sphere_visible(planes, centre, radius)) {
                 ++counters_.culled;
                 continue;
             }
             const Vec3 offset = Vec3(model[3]) - view.eye;
-            if (const GpuMesh* gpu = resources_.mesh(r->mesh)) items_.push_back({gpu, material, &look, glm::dot(offset, offset), model});
+            const auto& shown = round_detail_.for_view(r->mesh, axes, pixels_per_unit_at(view, centre, radius));
+            if (const GpuMesh* gpu = resources_.mesh(shown))
+                items_.push_back({gpu, material, &look, glm::dot(offset, offset), floor_top(model, b), model});
         }
         if (blended) {
             glEnable(GL_BLEND);
@@ -280,17 +321,42 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
                 return a.depth < b.depth;
             });
         }
+        runs_.clear();
         for (std::size_t first = 0; first < items_.size();) {
             std::size_t last = first + 1;
             while (last < items_.size() && items_[last].material == items_[first].material && items_[last].mesh == items_[first].mesh) ++last;
-            draw_run(first, last);
+            runs_.push_back({first, last});
             first = last;
         }
+        if (!blended) order_opaque_runs();
+        for (const Run& run : runs_) draw_run(run.first, run.last);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
+}
+
+float SceneDrawing::pixels_per_unit_at(const View& view, const Vec3& centre, float radius) {
+    if (view.orthographic) return view.pixels_per_unit;
+    const float distance = glm::distance(centre, view.eye) - radius;
+    if (distance <= 1e-3f) return std::numeric_limits<float>::infinity();
+    return view.pixels_per_unit / distance;
+}
+
+// Front to back, so that the depth test spares the shading of hidden pixels: the runs whose
+// nearest copy is nearest first, then the floors from the highest top down (what stands on a
+// floor hides it more often than the other way round).
+void SceneDrawing::order_opaque_runs() {
+    std::stable_sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
+        const Item& x = items_[a.first];
+        const Item& y = items_[b.first];
+        const bool x_floor = x.floor_top > -std::numeric_limits<float>::infinity();
+        const bool y_floor = y.floor_top > -std::numeric_limits<float>::infinity();
+        if (x_floor != y_floor) return y_floor;
+        if (x_floor) return x.floor_top > y.floor_top;
+        return x.depth < y.depth;
+    });
 }
 
 void SceneDrawing::draw_run(std::size_t first, std::size_t last) {
@@ -320,12 +386,12 @@ void SceneDrawing::draw_run(std::size_t first, std::size_t last) {
 // A disc under each small shadow caster, at the bottom of its bounds, drawn over what is
 // already there without writing depth.
 void SceneDrawing::draw_shadows(RenderWorld& world, const View& view) {
-    const GpuMesh* quad = resources_.mesh(blob_quad_);
-    if (!quad) return;
+    const GpuMesh* shape = resources_.mesh(blob_shape_);
+    if (!shape) return;
     blob_.use();
     blob_.set("u_view_projection", view.view_projection);
     blob_.set("u_strength", kBlobStrength);
-    glBindVertexArray(quad->vao.id());
+    glBindVertexArray(shape->vao.id());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -349,7 +415,7 @@ void SceneDrawing::draw_shadows(RenderWorld& world, const View& view) {
     }
     if (!instances_.empty()) {
         resources_.upload_instances(instances_.data(), instances_.size());
-        glDrawElementsInstanced(GL_TRIANGLES, quad->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances_.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, shape->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances_.size()));
         counters_.shadows += static_cast<int>(instances_.size());
     }
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/platform/sdl_gl/gl_program.h"
 #include "engine/platform/sdl_gl/gl_resources.h"
+#include "engine/platform/sdl_gl/round_detail.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_world.h"
 #include "engine/ui/ui_system.h"
@@ -58,7 +59,11 @@ private:
         Mat4 rotation_projection;  // without the camera's position: the sky's rays
         Vec3 eye;
         float far_plane = 1000;
+        float pixels_per_unit = 0;   // on screen, of a length across the view at distance 1
+        bool  orthographic = false;  // sizes on screen then do not shrink with distance
     };
+    // How many pixels a world unit spans on screen at the nearest point of the sphere at `centre`.
+    static float pixels_per_unit_at(const View& view, const Vec3& centre, float radius);
 
     void draw_camera(RenderWorld& world, Camera& camera, int screen_width, int screen_height, bool first_on_screen,
                      unsigned long long frame);
@@ -95,8 +100,9 @@ private:
     Program       sky_;
     Program       blob_;
     VertexArray   empty_vao_;
-    std::shared_ptr<Mesh> blob_quad_;
+    std::shared_ptr<Mesh> blob_shape_;   // the blob shadow's polygon
     Resources     resources_;
+    RoundDetail   round_detail_;
     SceneCounters counters_;
 
     struct Item {
@@ -104,9 +110,17 @@ private:
         const Material* material;
         const Look*     look;
         float           depth;   // squared distance from the eye
+        float           floor_top;   // a wide flat slab (ground, road, pavement): its top; else -infinity
         Mat4            model;
     };
+    // One instanced draw: items [first, last) share a material and a mesh.
+    struct Run {
+        std::size_t first, last;
+    };
+    void order_opaque_runs();
+
     std::vector<Item>     items_;       // kept between frames to spare allocations
+    std::vector<Run>      runs_;
     std::vector<Instance> instances_;
 };
 

@@ -109,7 +109,8 @@ void main() {
 }
 )";
 
-// A flat disc on the ground under a body: a quad on XZ, faded at the rim.
+// A flat disc on the ground under a body, faded to nothing at the rim. The mesh is a polygon
+// around the unit circle and nothing is discarded, so the depth test runs before the shading.
 const char* const kBlobVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
@@ -129,7 +130,6 @@ uniform float u_strength;
 out vec4 o_colour;
 void main() {
     float d = length(v_uv);
-    if (d > 1.0) discard;
     o_colour = vec4(0.0, 0.0, 0.0, u_strength * (1.0 - smoothstep(0.5, 1.0, d)));
 }
 )";

@@ -38,8 +38,30 @@ void main() {
 }
 )";
 
+// Pictures and glyphs (a glyph takes its coverage from the font atlas's red channel).
+const char* const kPictureFragment = R"(#version 330 core
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_colour;
+in float v_kind;
+uniform sampler2D u_texture;
+out vec4 o_colour;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    o_colour = v_kind > 0.5 ? vec4(v_colour.rgb, v_colour.a * t.r) : t * v_colour;
+}
+)";
+
+// Quads on the plain white texture: the colour as it is (what sampling white would give).
+const char* const kFlatFragment = R"(#version 330 core
+precision mediump float;
+in vec4 v_colour;
+out vec4 o_colour;
+void main() { o_colour = v_colour; }
+)";
+
 // Radial fills cut the picture by the angle around their centre, clockwise from the origin.
-const char* const kFragment = R"(#version 330 core
+const char* const kRadialFragment = R"(#version 330 core
 precision mediump float;
 in vec2 v_uv;
 in vec4 v_colour;
@@ -75,15 +97,6 @@ void main() {
 }
 )";
 
-// The topmost graphic taking the pointer, from the list being drawn (as UiSystem::target_at finds
-// it), so that the list is built once a frame however many buttons there are.
-const Graphic* topmost_at(const std::vector<DrawItem>& items, const Vec2& pointer) {
-    if (pointer.x < 0) return nullptr;
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->on_rect && it->graphic->raycast_target && it->screen_box.contains(pointer)) return it->graphic;
-    return nullptr;
-}
-
 // The pointer is over `object` when the topmost graphic under it lies in the object's hierarchy.
 bool under_pointer(const Graphic* hit, const SceneObject& object) {
     for (SceneObject* o = hit ? &hit->object() : nullptr; o; o = o->parent())
@@ -93,15 +106,11 @@ bool under_pointer(const Graphic* hit, const SceneObject& object) {
 
 }  // namespace
 
-UiDrawing::UiDrawing(Resources& resources, const std::string& font_path)
-    : resources_(resources),
-      atlas_(font_path),
-      program_("user interface", kVertex, kFragment),
-      vao_(make_vertex_array()),
-      vbo_(make_buffer()) {
-    glBindVertexArray(vao_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
-    const GLsizei stride = sizeof(UiVertex);
+namespace {
+
+void describe_vertices(const VertexArray& vao, const Buffer& vbo, GLsizei stride) {
+    glBindVertexArray(vao.id());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo.id());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -113,6 +122,22 @@ UiDrawing::UiDrawing(Resources& resources, const std::string& font_path)
     glBindVertexArray(0);
 }
 
+}  // namespace
+
+UiDrawing::UiDrawing(Resources& resources, const std::string& font_path)
+    : resources_(resources),
+      atlas_(font_path),
+      picture_program_("user interface", kVertex, kPictureFragment),
+      flat_program_("user interface, plain colour", kVertex, kFlatFragment),
+      radial_program_("user interface, radial fill", kVertex, kRadialFragment),
+      stream_vao_(make_vertex_array()),
+      stream_vbo_(make_buffer()),
+      kept_vao_(make_vertex_array()),
+      kept_vbo_(make_buffer()) {
+    describe_vertices(stream_vao_, stream_vbo_, sizeof(UiVertex));
+    describe_vertices(kept_vao_, kept_vbo_, sizeof(UiVertex));
+}
+
 Vec4 UiDrawing::button_tint(bool interactable, bool hovered, bool pressed) {
     if (!interactable) return {0.62f, 0.62f, 0.62f, 0.55f};
     if (pressed) return {0.72f, 0.72f, 0.72f, 1};
@@ -122,48 +147,114 @@ Vec4 UiDrawing::button_tint(bool interactable, bool hovered, bool pressed) {
 
 void UiDrawing::draw(UiSystem& ui, int screen_width, int screen_height, const PointerLook& pointer, double real_time,
                      const std::vector<DrawItem>& world_items) {
-    quads_ = 0;
+    const ScreenLook look = ui.screen_look(pointer.position, pointer.held, real_time);
+    const std::vector<DrawItem>& items = ui.draw_list();
+    if (!screen_valid_ || !(look == screen_look_) || !pictures_still_resolve(screen_)) {
+        record(items, {look.hovered, look.held, look.focused, look.caret_shown}, screen_);
+        glBindBuffer(GL_ARRAY_BUFFER, kept_vbo_.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(screen_.vertices.size() * sizeof(UiVertex)),
+                     screen_.vertices.data(), GL_STATIC_DRAW);
+        screen_look_  = look;
+        screen_valid_ = true;
+        ++screen_recordings_;
+    }
+    // World canvases take no pointer, so they are drawn as if the pointer were elsewhere.
+    record(world_items, {nullptr, false, look.focused, look.caret_shown}, world_);
+    if (!world_.vertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, stream_vbo_.id());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(world_.vertices.size() * sizeof(UiVertex)),
+                     world_.vertices.data(), GL_STREAM_DRAW);
+    }
+
+    quads_ = world_.quads + screen_.quads;
     glViewport(0, 0, screen_width, screen_height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    program_.set("u_projection", glm::ortho(0.0f, float(screen_width), 0.0f, float(screen_height)));
-    program_.set("u_texture", 0);
-    program_.set("u_radial", 0);
+    const Mat4 projection = glm::ortho(0.0f, float(screen_width), 0.0f, float(screen_height));
+    for (Program* p : {&picture_program_, &flat_program_, &radial_program_}) {
+        p->use();
+        p->set("u_projection", projection);
+    }
+    picture_program_.use();
+    picture_program_.set("u_texture", 0);
+    radial_program_.use();
+    radial_program_.set("u_texture", 0);
+    radial_set_ = {-1, -1, -1};
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_.id());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.id());
-    texture_ = 0;
-    radial_  = {};
-
-    // World canvases take no pointer, so they are drawn as if the pointer were elsewhere.
-    draw_items(ui, world_items, PointerLook{}, real_time);
-    const std::vector<DrawItem> items = ui.draw_list();
-    draw_items(ui, items, pointer, real_time);
-    flush();
+    play(world_, stream_vao_);
+    play(screen_, kept_vao_);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
 
-void UiDrawing::draw_items(UiSystem& ui, const std::vector<DrawItem>& items, const PointerLook& pointer,
-                           double real_time) {
-    const TextInput* focused = ui.focused_input();
-    const Graphic*   hit     = topmost_at(items, pointer.position);
+void UiDrawing::record(const std::vector<DrawItem>& items, const Look& look, Recording& into) {
+    into.vertices.clear();
+    into.batches.clear();
+    into.quads = 0;
+    recording_ = &into;
+    batch_     = Batch{};
     for (const DrawItem& item : items) {
         if (!item.on_rect || item.screen_box.size.x <= 0 || item.screen_box.size.y <= 0) continue;
         if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
             Vec4 tint{1, 1, 1, 1};
             if (const Button* button = image->object().get<Button>(); button && button->is_live()) {
-                const bool hovered = under_pointer(hit, image->object());
-                tint = button_tint(button->interactable, hovered, hovered && pointer.held);
+                const bool hovered = under_pointer(look.hovered, image->object());
+                tint = button_tint(button->interactable, hovered, hovered && look.held);
             }
             draw_image(*image, item.screen_box, tint);
         } else if (const auto* text = dynamic_cast<const Text*>(item.graphic)) {
-            const bool caret = focused && focused->text_component.get() == text;
-            draw_text(*text, item.screen_box, caret, real_time);
+            const bool caret = look.focused && look.focused->text_component.get() == text;
+            draw_text(*text, item.screen_box, caret && look.caret_shown);
         }
+    }
+    end_batch();
+    recording_ = nullptr;
+}
+
+GLuint UiDrawing::picture_texture(const std::string& picture, bool& drawn_target) {
+    GLuint texture = resources_.target_texture(picture);
+    drawn_target   = texture != 0;   // a camera's target: its rows run from the bottom
+    if (!texture) texture = picture.empty() ? resources_.white() : resources_.texture(assets().texture(picture));
+    return texture;
+}
+
+// The kept quads hold when every picture still resolves to a texture of the same kind (a camera's
+// target is drawn with its rows flipped); the texture names are refreshed on the way.
+bool UiDrawing::pictures_still_resolve(Recording& recording) {
+    for (Batch& b : recording.batches) {
+        if (b.picture.empty()) continue;
+        bool target = false;
+        b.texture   = picture_texture(b.picture, target);
+        if (target != b.drawn_target) return false;
+    }
+    return true;
+}
+
+Program& UiDrawing::program_for(const Batch& batch) {
+    if (batch.radial.mode != 0) return radial_program_;
+    return batch.texture == resources_.white() ? flat_program_ : picture_program_;
+}
+
+void UiDrawing::play(const Recording& recording, const VertexArray& vao) {
+    if (recording.batches.empty()) return;
+    glBindVertexArray(vao.id());
+    const Program* in_use = nullptr;
+    for (const Batch& b : recording.batches) {
+        Program& program = program_for(b);
+        if (&program != in_use) {
+            program.use();
+            in_use = &program;
+        }
+        if (&program == &radial_program_ && !(b.radial == radial_set_)) {
+            radial_set_ = b.radial;
+            program.set("u_radial", b.radial.mode);
+            program.set("u_fill", b.radial.amount);
+            program.set("u_origin", b.radial.origin);
+        }
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
 }
 
@@ -172,9 +263,9 @@ void UiDrawing::draw_image(const Image& image, const UiBox& box, const Vec4& tin
     if (colour.a <= 0) return;
     GLuint texture = resources_.target_texture(image.picture);
     const bool drawn_target = texture != 0;   // a camera's target: its rows run from the bottom
-    if (!texture) texture = image.picture.empty() ? resources_.white() : resources_.texture(assets().texture(image.picture));
+    if (!texture) texture = image.picture->empty() ? resources_.white() : resources_.texture(assets().texture(image.picture));
     if (image.type == ImageType::simple || image.fill_amount() >= 1) {
-        use_texture(texture);
+        use_texture(texture, {}, image.picture, drawn_target);
         quad(box, {0, drawn_target ? 1.0f : 0.0f}, {1, drawn_target ? 0.0f : 1.0f}, colour, kKindPicture);
         return;
     }
@@ -182,7 +273,7 @@ void UiDrawing::draw_image(const Image& image, const UiBox& box, const Vec4& tin
     if (amount <= 0) return;
     switch (image.fill_method) {
         case FillMethod::horizontal: {
-            use_texture(texture);
+            use_texture(texture, {}, image.picture, drawn_target);
             const bool from_right = image.fill_origin == 1;
             UiBox part{box.min, {box.size.x * amount, box.size.y}};
             if (from_right) part.min.x = box.max().x - part.size.x;
@@ -190,7 +281,7 @@ void UiDrawing::draw_image(const Image& image, const UiBox& box, const Vec4& tin
             return;
         }
         case FillMethod::vertical: {
-            use_texture(texture);
+            use_texture(texture, {}, image.picture, drawn_target);
             const bool from_top = image.fill_origin == 1;
             UiBox part{box.min, {box.size.x, box.size.y * amount}};
             if (from_top) part.min.y = box.max().y - part.size.y;
@@ -200,16 +291,16 @@ void UiDrawing::draw_image(const Image& image, const UiBox& box, const Vec4& tin
         }
         default: {
             const int mode = image.fill_method == FillMethod::radial_360 ? 1 : image.fill_method == FillMethod::radial_180 ? 2 : 3;
-            use_texture(texture, Radial{mode, amount, std::clamp(image.fill_origin, 0, 3)});
+            use_texture(texture, Radial{mode, amount, std::clamp(image.fill_origin.get(), 0, 3)}, image.picture, drawn_target);
             quad(box, {0, 0}, {1, 1}, colour, kKindPicture);
             return;
         }
     }
 }
 
-void UiDrawing::draw_text(const Text& text, const UiBox& box, bool with_caret, double real_time) {
+void UiDrawing::draw_text(const Text& text, const UiBox& box, bool with_caret) {
     const UiRect* rect = text.rect();
-    if (!rect || text.colour.a <= 0) return;
+    if (!rect || text.colour->a <= 0) return;
     const float scale = rect->size().x > 0 ? box.size.x / rect->size().x : 1;
     const RichText   styled = text.styled();
     const TextLayout layout = text.layout();
@@ -224,7 +315,7 @@ void UiDrawing::draw_text(const Text& text, const UiBox& box, bool with_caret, d
     float top = row == 0 ? box.max().y : row == 1 ? box.min.y + (box.size.y + block) / 2 : box.min.y + block;
     use_texture(atlas_.ok() ? atlas_.texture() : resources_.white());
     Vec2 caret{box.min.x, box.max().y - font.line_height(float(text.font_size)) * scale};
-    float caret_height = font.line_height(float(std::max(text.font_size, 1))) * scale;
+    float caret_height = font.line_height(float(std::max(text.font_size.get(), 1))) * scale;
     for (std::size_t l = 0; l < shown && l < layout.lines.size(); ++l) {
         const TextLine& line = layout.lines[l];
         const float baseline = top - line.ascent * scale;
@@ -248,8 +339,8 @@ void UiDrawing::draw_text(const Text& text, const UiBox& box, bool with_caret, d
         caret_height = line.height * scale;
         top -= line.height * scale;
     }
-    // The caret blinks twice a second after the last character.
-    if (with_caret && std::fmod(real_time, 1.0) < 0.5) {
+    // The caret after the last character (it blinks: the look says when it shows).
+    if (with_caret) {
         if (shown == 0) caret.x = column == 1 ? box.min.x + box.size.x / 2 : column == 2 ? box.max().x : box.min.x;
         use_texture(resources_.white());
         quad({{caret.x + 1, caret.y}, {std::max(1.0f, scale * 1.5f), caret_height}}, {0, 0}, {1, 1}, text.colour, kKindPicture);
@@ -265,30 +356,25 @@ void UiDrawing::quad(const UiBox& box, Vec2 uv_min, Vec2 uv_max, const Vec4& c, 
         {hi.x, hi.y, uv_max.x, uv_min.y, c.r, c.g, c.b, c.a, kind},
         {lo.x, hi.y, uv_min.x, uv_min.y, c.r, c.g, c.b, c.a, kind},
     };
-    for (int i : {0, 1, 2, 0, 2, 3}) vertices_.push_back(corners[i]);
-    ++quads_;
+    for (int i : {0, 1, 2, 0, 2, 3}) recording_->vertices.push_back(corners[i]);
+    ++recording_->quads;
 }
 
-void UiDrawing::use_texture(GLuint texture) { use_texture(texture, Radial{}); }
+void UiDrawing::use_texture(GLuint texture) { use_texture(texture, Radial{}, {}, false); }
 
-void UiDrawing::use_texture(GLuint texture, Radial radial) {
-    if (texture == texture_ && radial == radial_) return;
-    flush();
-    texture_ = texture;
-    if (!(radial == radial_)) {
-        radial_ = radial;
-        program_.set("u_radial", radial.mode);
-        program_.set("u_fill", radial.amount);
-        program_.set("u_origin", radial.origin);
+void UiDrawing::use_texture(GLuint texture, Radial radial, const std::string& picture, bool drawn_target) {
+    if (texture == batch_.texture && radial == batch_.radial && picture == batch_.picture) return;
+    end_batch();
+    batch_ = Batch{texture, radial, picture, drawn_target, GLint(recording_->vertices.size()), 0};
+}
+
+void UiDrawing::end_batch() {
+    const auto end = GLint(recording_->vertices.size());
+    if (end > batch_.first) {
+        batch_.count = end - batch_.first;
+        recording_->batches.push_back(batch_);
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
-
-void UiDrawing::flush() {
-    if (vertices_.empty()) return;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    batch_.first = end;
 }
 
 }  // namespace engine::gl

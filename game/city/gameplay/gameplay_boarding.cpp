@@ -1,10 +1,14 @@
 // Boarding and leaving: the 1.5 s getting-in and getting-out sequences of the four cars, the
 // helicopter both ways, repair, health refill, hiding the boarding buttons, and the first-time
 // guidance (welcome cut-scene, boarding voice lines).
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/timeline_player.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/store/preferences.h"
 #include "engine/ui/slider.h"
 #include "game/city/gameplay/gameplay.h"
@@ -45,6 +49,33 @@ void follow_on_minimap(const Object& routes, const engine::Ref<kits::minimap::Mi
 void set_flight(const Object& flying_body, bool on) {
     if (!flying_body) return;
     if (auto* flight = flying_body->get<kits::helicopter::FlightController>()) flight->set_on(on);
+}
+
+constexpr float kGroundSearch = 1000;  // how far below the end of a flight the ground is looked for
+constexpr float kAboveStart   = 1;     // the search starts this far above, for a body sunk a little in
+
+bool within(const engine::SceneObject& hit, std::initializer_list<const Object*> owners) {
+    for (const Object* owner : owners)
+        if (*owner && (&hit == owner->get() || hit.is_descendant_of(**owner))) return true;
+    return false;
+}
+
+// The parked helicopter stands upright, on its heading, on whatever lies under the end of the
+// flight (ground or roof): one left in the air does not hang there. With nothing below it stays
+// where the flight ended. The player's bodies and helicopters in the way are passed over.
+void set_down(engine::PhysicsWorld& world, const Object& parked, std::initializer_list<const Object*> passed_over) {
+    if (!parked) return;
+    engine::Transform& at      = parked->transform;
+    const engine::Vec3 forward = at.forward();
+    at.set_rotation(engine::euler(0, glm::degrees(std::atan2(forward.x, forward.z)), 0));
+    world.sync_placements();
+    const engine::Vec3 from = at.position() + engine::kUp * kAboveStart;
+    for (const auto& hit : world.raycast_all(from, -engine::kUp, kGroundSearch, engine::LayerMask::default_raycast(),
+                                             engine::QueryTriggers::ignore)) {
+        if (!hit.collider || within(hit.collider->object(), passed_over)) continue;
+        at.set_position(hit.point);
+        return;
+    }
 }
 
 }  // namespace
@@ -139,6 +170,7 @@ void gameplay::helecpter_exit() {
     set_flight(flying_body, false);
     if (heli_slider) heli_slider->set_value(0);
     move_to(helicopter_dummy, flying_body);
+    set_down(engine::physics(engine()), helicopter_dummy, {&helicopter_dummy, &helecopter, &Gangster});
     move_to(Gangster, hp_exit_pos);
     detach_marker(traffic_cube, false);
 }

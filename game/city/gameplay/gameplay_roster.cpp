@@ -42,15 +42,20 @@ void gameplay::device_ram() {
 }
 
 void gameplay::grage_PlayerPrefs() {
+    // The garage components dress the car they point at, the first one shown; every other car of
+    // the roster wears its own stored choice as well, so that the car driven shows what the
+    // garage gave it.
     if (Set_Wheels::Instance) {
         const int tyre = engine::prefs().get_int(keys::car_tyre_key(Set_Wheels::Instance->currentCarIndex));
         Set_Wheels::Instance->SetTyresForCurrentCar(tyre);
+        for (int car = 0; car < kRosterCars; ++car) Set_Wheels::Instance->ApplySavedTyres(car);
     } else {
         engine::log_warning("No wheel garage component in the city scene; stored wheel choices are not applied");
     }
     if (Set_Spoiler::Instance) {
         const int spoiler = engine::prefs().get_int(keys::car_spoiler_key(Set_Spoiler::Instance->currentCarIndex));
         Set_Spoiler::Instance->SetSpoilerForCurrentCar(spoiler);
+        for (int car = 0; car < kRosterCars; ++car) Set_Spoiler::Instance->ApplySavedSpoiler(car);
     } else {
         engine::log_warning("No spoiler garage component in the city scene; stored spoiler choices are not applied");
     }

@@ -13,18 +13,12 @@
 #include "engine/core/engine.h"
 #include "engine/setup.h"
 #include "engine/store/preferences.h"
+#include "tests/reliability/tools/progress_line.h"
 #include "tests/reliability/tools/store_play.h"
 
 namespace {
 
-void say(const std::string& line) {
-    std::string text = line + "\n";
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t n = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-        if (n <= 0) std::_Exit(4);  // the harness is gone
-        done += std::size_t(n);
-    }
-}
+using reliability::say;
 
 reliability::StoredValues read_store(engine::Preferences& store) {
     reliability::StoredValues values;

@@ -1,0 +1,198 @@
+// The city's on-screen driving controls of each control type, worked in the window through SDL's
+// own events: two fingers as on a phone (one on the gas, one steering), or the mouse. The car
+// drives off and turns the way it is steered, and lets go when the fingers lift.
+#include <cmath>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/ui/ui_rect.h"
+#include "game/city/gameplay/gameplay.h"
+#include "game/city/gameplay/gameplay_operations.h"
+#include "game/city/life/city_life_operations.h"
+#include "kits/vehicle/car_controller.h"
+#include "kits/vehicle/driving_controls.h"
+#include "scenes/gameplay/gameplay_builder.h"
+#include "tests/support/case_name.h"
+#include "tests/support/window/window_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+using kits::vehicle::DrivingControls;
+
+// How a control is worked: held where it is pressed, slid sideways, turned round its middle, or
+// pushed forwards and to the right.
+enum class Gesture { hold, slide, turn, push };
+
+struct DriveCase {
+    const char* name;
+    int         type;        // the kit's control type
+    const char* steering;    // the control that steers
+    Gesture     gesture;
+    bool        gas_button;  // a second finger (or the "w" key with the mouse) on the gas
+    bool        mouse;       // the mouse instead of fingers
+};
+
+class DrivingByTouch : public testing_support::WindowTest, public ::testing::WithParamInterface<DriveCase> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (IsSkipped()) return;
+        register_gameplay_operations(engine().operations());
+        register_city_life_operations(engine().operations());
+        engine().set_build_list({engine::SceneEntry{4, "gameplay", [](engine::Scene& scene) {
+                                     scenes::city_play::assemble_gameplay(scene);
+                                 }}});
+        engine().device().set_memory_override(4096);  // no traffic or crowd to get in the way
+        engine().load_scene("gameplay");
+        run_frames(2);
+        city = gameplay::Instance.get();
+        ASSERT_NE(city, nullptr);
+        city->car_enter();
+        run_seconds(2);
+        ASSERT_TRUE(city->rcc_canvas->active_in_hierarchy()) << "driving";
+        car = city->cars[std::size_t(city->carno)]->get<kits::vehicle::CarController>();
+        ASSERT_NE(car, nullptr);
+    }
+
+    // The middle of a shown control, in window pixels from the bottom left.
+    Vec2 middle_of(const std::string& name) {
+        engine::SceneObject* o = engine().find_object(name, true);
+        if (!o) {
+            ADD_FAILURE() << name << " is not shown";
+            return {0, 0};
+        }
+        const engine::UiBox box = o->get<engine::UiRect>()->screen_box();
+        return box.min + box.size * 0.5f;
+    }
+    Vec2 size_of(const std::string& name) { return engine().find_object(name, true)->get<engine::UiRect>()->screen_box().size; }
+
+    void finger(int id, const Vec2& at, Uint32 type) {
+        SDL_Event e{};
+        e.type             = type;
+        e.tfinger.touchId  = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x        = at.x / float(kWidth);
+        e.tfinger.y        = 1 - at.y / float(kHeight);
+        e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
+        SDL_PushEvent(&e);
+    }
+    void mouse(const Vec2& at, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = int(at.x);
+            e.motion.y = kHeight - 1 - int(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x      = int(at.x);
+            e.button.y      = kHeight - 1 - int(at.y);
+        }
+        SDL_PushEvent(&e);
+    }
+    void key(SDL_Keycode code, bool down) {
+        SDL_Event e{};
+        e.type           = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+    }
+    // The steering pointer: a finger, or the mouse.
+    void press(const Vec2& at) {
+        if (GetParam().mouse) {
+            mouse(at, SDL_MOUSEMOTION);
+            run_frames(1);
+            mouse(at, SDL_MOUSEBUTTONDOWN);
+        } else {
+            finger(2, at, SDL_FINGERDOWN);
+        }
+        run_frames(1);
+    }
+    void drag(const Vec2& to) {
+        if (GetParam().mouse) mouse(to, SDL_MOUSEMOTION);
+        else finger(2, to, SDL_FINGERMOTION);
+        run_frames(1);
+    }
+    void lift(const Vec2& at) {
+        if (GetParam().mouse) mouse(at, SDL_MOUSEBUTTONUP);
+        else finger(2, at, SDL_FINGERUP);
+        run_frames(2);
+    }
+
+    // Works the steering control; returns where the pointer ends.
+    Vec2 steer_right(const DriveCase& c) {
+        const Vec2 mid = middle_of(c.steering), size = size_of(c.steering);
+        switch (c.gesture) {
+            case Gesture::hold: press(mid); return mid;
+            case Gesture::slide: {
+                press(mid);
+                const Vec2 end = mid + Vec2(size.x * 0.4f, 0);
+                drag(end);
+                return end;
+            }
+            case Gesture::turn: {  // from the top of the wheel a quarter round to its right
+                const float r = size.y * 0.4f;
+                press(mid + Vec2(0, r));
+                Vec2 at = mid;
+                for (int step = 1; step <= 6; ++step) {
+                    const float a = float(step) * 15 * 3.14159265f / 180;
+                    drag(at = mid + r * Vec2(std::sin(a), std::cos(a)));
+                }
+                return at;
+            }
+            case Gesture::push: {
+                press(mid);
+                const Vec2 end = mid + Vec2(size.x * 0.35f, size.y * 0.35f);
+                drag(end);
+                return end;
+            }
+        }
+        return mid;
+    }
+
+    static float heading_of(const engine::SceneObject& o) {
+        const engine::Vec3 f = o.transform.forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+
+    gameplay*                     city = nullptr;
+    kits::vehicle::CarController* car  = nullptr;
+};
+
+TEST_P(DrivingByTouch, TheCarDrivesOffAndTurnsTheWayItIsSteered) {
+    const DriveCase& c = GetParam();
+    DrivingControls::set_control_type(c.type);
+    run_frames(2);
+    const engine::Vec3 start   = car->transform().position();
+    const float        heading = heading_of(car->object());
+
+    const Vec2 gas = c.gas_button ? middle_of("gas") : Vec2(0, 0);
+    if (c.gas_button && c.mouse) key(SDLK_w, true);
+    else if (c.gas_button) finger(1, gas, SDL_FINGERDOWN);
+    const Vec2 steering_at = steer_right(c);
+    run_seconds(2.5);
+    EXPECT_GT(car->steer, 0.5f) << "steered right";
+    EXPECT_GT(car->throttle, 0.5f) << "on the gas";
+    EXPECT_GT(engine::distance(car->transform().position(), start), 3.0f) << "drove off";
+    const float turned = std::remainder(heading_of(car->object()) - heading, 360.0f);
+    EXPECT_GT(turned, 5.0f) << "turned the way it was steered";
+
+    lift(steering_at);
+    if (c.gas_button && c.mouse) key(SDLK_w, false);
+    else if (c.gas_button) finger(1, gas, SDL_FINGERUP);
+    run_frames(3);
+    EXPECT_EQ(car->steer, 0) << "the steering springs back";
+    EXPECT_EQ(car->throttle, 0) << "off the gas";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachControlType, DrivingByTouch,
+    ::testing::Values(DriveCase{"buttons by fingers", kits::vehicle::kTouchButtons, "right", Gesture::hold, true, false},
+                      DriveCase{"tilt by fingers", kits::vehicle::kTilt, "tilt_strip", Gesture::slide, true, false},
+                      DriveCase{"wheel by fingers", kits::vehicle::kSteeringWheel, "steering_wheel", Gesture::turn, true, false},
+                      DriveCase{"joystick by a finger", kits::vehicle::kJoystick, "drive_stick", Gesture::push, false, false},
+                      DriveCase{"wheel by the mouse", kits::vehicle::kSteeringWheel, "steering_wheel", Gesture::turn, true, true},
+                      DriveCase{"joystick by the mouse", kits::vehicle::kJoystick, "drive_stick", Gesture::push, false, true}),
+    testing_support::CaseName{});
+
+}  // namespace
