@@ -4,6 +4,8 @@
 
 #include "engine/store/preferences.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/text_input.h"
 
 namespace app {
@@ -52,6 +54,27 @@ void add_scene_commands(Console& console) {
             return;
         }
         c.print(Json{{"text", {{"name", a[0]}, {"text", label->text}}}});
+    });
+    // Where a shown control lies on the screen, for a hand outside the game (a browser's touch):
+    // its box and the screen's size in user-interface units, y up from the bottom edge.
+    console.add_command("print rect", [](Console& c, const Args& a) {
+        if (a.size() != 1) {
+            c.error("usage: print rect NAME");
+            return;
+        }
+        engine::SceneObject* found = object_argument(c, "print rect", a[0], Lookup::shown_only);
+        if (!found) return;
+        auto* rect = found->get<engine::UiRect>();
+        if (!rect) {
+            c.error("print rect: '" + a[0] + "' has no screen rect");
+            return;
+        }
+        const engine::UiBox box    = rect->screen_box();
+        const engine::Vec2  screen = engine::ui(c.engine()).screen_size();
+        c.print(Json{{"rect", {{"name", a[0]},
+                               {"min", {float_json(box.min.x), float_json(box.min.y)}},
+                               {"size", {float_json(box.size.x), float_json(box.size.y)}},
+                               {"screen", {float_json(screen.x), float_json(screen.y)}}}}});
     });
     console.add_command("type", [](Console& c, const Args& a) {
         if (a.size() != 2) {

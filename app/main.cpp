@@ -155,9 +155,16 @@ int run_script(engine::Engine& engine, const std::string& script, bool& ran_out)
     return 0;
 }
 
-// The windowed autoplay plays through window events: its hands post them to the window.
+// The windowed autoplay plays through window events: its hands post them to the window. The
+// page's autoplay presses through the input service as the headless one does, so that it plays
+// the desktop's path in the browser (the browser's own touches are tried by the page's test).
 void give_window_hands(app::AutoplayDriver& driver, engine::Engine& engine) {
+#ifdef __EMSCRIPTEN__
+    (void)driver;
+    (void)engine;
+#else
     if (engine::Window* window = engine::window(engine)) driver.use_hands(std::make_unique<app::WindowHands>(*window));
+#endif
 }
 
 }  // namespace

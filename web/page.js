@@ -3,14 +3,17 @@
 //   ?autoplay           plays the autoplay (as --autoplay)
 //   ?script=PATH        runs a scenario script from the packed files (as --script PATH)
 //   ?fps=N&seed=N       passed on as --fps / --seed
+//   ?layout-check       with ?autoplay: checks the layout at the page's size (as --layout-check)
+//   ?stop-after=TEXT    with ?autoplay: ends the play after that milestone (as --stop-after)
 "use strict";
 (function () {
   const query = new URLSearchParams(window.location.search);
   const dataDir = "/data";
   const args = ["--data-dir", dataDir];
   if (query.has("autoplay")) args.push("--autoplay");
+  if (query.has("layout-check")) args.push("--layout-check");
   if (query.get("script")) args.push("--script", query.get("script"));
-  for (const flag of ["fps", "seed"]) if (query.get(flag)) args.push("--" + flag, query.get(flag));
+  for (const flag of ["fps", "seed", "stop-after"]) if (query.get(flag)) args.push("--" + flag, query.get(flag));
 
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");

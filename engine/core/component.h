@@ -81,7 +81,6 @@ public:
 
 private:
     friend class Engine;
-    friend class FrameLoop;  // the dispatch lists keep their slots here
     friend class ObjectLifecycle;
     friend class SceneObject;
 

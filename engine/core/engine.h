@@ -1,6 +1,6 @@
 #pragma once
-// The engine of one app run: a facade owning its parts (the frame loop, the scene loader, the
-// object lifecycle, routines and timers, time and the platform services). One frame, in this order:
+// The engine of one app run: a facade owning its parts (the frame loop, the scene loader, objects,
+// routines and timers, time and the platform services). One frame, in this order:
 //   1. main-thread queue; a requested scene load is applied
 //   2. pending on_start calls (then new components join the per-frame lists)
 //   3. physics: per due fixed step of 0.02 s scaled time, on_physics_step, world step, callbacks

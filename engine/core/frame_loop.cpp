@@ -1,7 +1,6 @@
 #include "engine/core/frame_loop.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/core/engine.h"
 
@@ -25,25 +24,25 @@ void FrameLoop::run_frame(double real_dt) {
     engine_.scenes().apply_requested_load();
     // 2. starts, then the new members join the per-frame lists
     engine_.lifecycle().run_starts();
-    apply_joins();
+    engine_.lifecycle().apply_joins();
     // 3. physics
     run_physics();
     // 4. input and interface events
     for_each_system("input", &FrameSystem::input_step);
     // 5. updates
-    run_phase(kUpdate, &Component::on_update, "on_update");
+    engine_.lifecycle().run_phase(ObjectLifecycle::kUpdate);
     // 6. routines and timers
     engine_.resume_routines();
     engine_.fire_timers();
     // 7. late updates
-    run_phase(kLate, &Component::on_late_update, "on_late_update");
+    engine_.lifecycle().run_phase(ObjectLifecycle::kLate);
     // 8. drawing
     if (!config.headless) for_each_system("draw", &FrameSystem::draw);
     // 9. end of frame
     engine_.lifecycle().apply_destroys();
     engine_.scenes().advance_background_loads();
     engine_.lifecycle().apply_destroys();
-    compact_lists();
+    engine_.lifecycle().compact_lists();
     for_each_system("end of frame", &FrameSystem::end_of_frame);
 }
 
@@ -86,7 +85,7 @@ void FrameLoop::run_physics() {
         physics_accumulator_ -= Time::kFixedStep;
         ++steps;
         time.set_in_fixed_step(true);
-        run_phase(kPhysics, &Component::on_physics_step, "on_physics_step");
+        engine_.lifecycle().run_phase(ObjectLifecycle::kPhysics);
         for (auto* s : std::vector<FrameSystem*>(systems_))
             engine_.guarded("physics", [&] { s->fixed_step(Time::kFixedStep); });
         time.set_in_fixed_step(false);
@@ -101,92 +100,6 @@ void FrameLoop::remove_system(FrameSystem& system) { std::erase(systems_, &syste
 
 void FrameLoop::for_each_system(const char* where, void (FrameSystem::*step)()) {
     for (auto* s : std::vector<FrameSystem*>(systems_)) engine_.guarded(where, [&] { (s->*step)(); });
-}
-
-// ---------------------------------------------------------------- dispatch lists
-
-void FrameLoop::join(Component& c) {
-    if (c.joining_ || !c.frame_hooks_) return;
-    c.joining_ = true;
-    joins_.push_back(&c);
-}
-
-void FrameLoop::leave(Component& c) {
-    for (int p = 0; p < kPhaseCount; ++p) {
-        if (c.slots_[p] >= 0) {
-            lists_[p][std::size_t(c.slots_[p])] = nullptr;
-            ++holes_[p];
-            c.slots_[p] = -1;
-        }
-    }
-    if (c.joining_) {
-        c.joining_ = false;
-        std::replace(joins_.begin(), joins_.end(), &c, static_cast<Component*>(nullptr));
-    }
-}
-
-void FrameLoop::apply_joins() {
-    if (joins_.empty()) return;
-    std::vector<Component*> ready, waiting;
-    for (Component* c : joins_) {
-        if (!c) continue;
-        if (c->started_) {
-            c->joining_ = false;
-            if (c->is_live()) ready.push_back(c);
-        } else {
-            waiting.push_back(c);
-        }
-    }
-    joins_.swap(waiting);
-    if (ready.empty()) return;
-    const auto created_earlier = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
-    std::sort(ready.begin(), ready.end(), created_earlier);
-    const unsigned char bits[kPhaseCount] = {Component::kUpdateHook, Component::kLateHook, Component::kPhysicsHook};
-    for (int p = 0; p < kPhaseCount; ++p) {
-        auto& list = lists_[p];
-        std::erase(list, nullptr);
-        holes_[p] = 0;
-        std::vector<Component*> fresh;
-        for (Component* c : ready)
-            if (c->frame_hooks_ & bits[p]) fresh.push_back(c);
-        if (fresh.empty() && list.empty()) continue;
-        std::vector<Component*> merged;
-        merged.reserve(list.size() + fresh.size());
-        std::merge(list.begin(), list.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), created_earlier);
-        list.swap(merged);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slots_[p] = int(i);
-    }
-}
-
-std::size_t FrameLoop::listed(Phase phase) const { return lists_[phase].size() - holes_[phase]; }
-
-void FrameLoop::compact_lists() {
-    for (int p = 0; p < kPhaseCount; ++p) {
-        if (holes_[p] == 0) continue;
-        auto& list = lists_[p];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slots_[p] = int(i);
-        holes_[p] = 0;
-    }
-}
-
-// A hook walk (engine/core/object_lifecycle.h): what the hooks change runs its hooks after the phase.
-void FrameLoop::run_phase(Phase phase, void (Component::*hook)(), const char* hook_name) {
-    auto&             list = lists_[phase];
-    const std::size_t n    = list.size();
-    if (n == 0) return;
-    ObjectLifecycle::Walk walk(engine_.lifecycle());
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            engine_.report_exception(*c, hook_name, e.what());
-        } catch (...) {
-            engine_.report_exception(*c, hook_name, "unknown exception");
-        }
-    }
 }
 
 // ---------------------------------------------------------------- quit

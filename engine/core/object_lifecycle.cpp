@@ -11,6 +11,17 @@ namespace {
 
 using Stage = Component::Stage;
 
+struct PhaseHook {
+    void (Component::*hook)();
+    unsigned char bit;
+    const char*   name;
+};
+constexpr PhaseHook kPhaseHooks[3] = {
+    {&Component::on_update, Component::kUpdateHook, "on_update"},
+    {&Component::on_late_update, Component::kLateHook, "on_late_update"},
+    {&Component::on_physics_step, Component::kPhysicsHook, "on_physics_step"},
+};
+
 // Calls fn for each target still there in a list taken whole, so that what the calls add to the
 // list waits for the next round.
 template <class T, class Fn>
@@ -101,7 +112,7 @@ void ObjectLifecycle::component_added(SceneObject& object) {
 void ObjectLifecycle::enabled_changed(Component& c) {
     if (building()) return;
     if (walking()) {
-        if (!c.enabled_) engine_.frames().leave(c);
+        if (!c.enabled_) leave_lists(c);
         defer(*c.object_);
         return;
     }
@@ -125,7 +136,7 @@ void ObjectLifecycle::placement_in_tree_changed(SceneObject& object) {
 void ObjectLifecycle::withdraw_stale(SceneObject& object) {
     const bool active = object.active_in_hierarchy();
     for (auto& c : object.components_)
-        if (c->stage_ == Stage::live && (!active || !c->enabled_)) engine_.frames().leave(*c);
+        if (c->stage_ == Stage::live && (!active || !c->enabled_)) leave_lists(*c);
     for (auto& child : object.children_) withdraw_stale(*child);
 }
 
@@ -153,7 +164,7 @@ void ObjectLifecycle::wake(SceneObject& o) {
             enliven(c);
             if (!o.active_in_hierarchy()) return;
         } else if (!c.joining_ && c.frame_hooks_ && c.slots_[0] < 0 && c.slots_[1] < 0 && c.slots_[2] < 0) {
-            engine_.frames().join(c);  // left the lists in a walk that then undid its change
+            join_lists(c);  // left the lists in a walk that then undid its change
         }
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) {
@@ -178,7 +189,7 @@ void ObjectLifecycle::put_to_sleep(SceneObject& o) {
 
 void ObjectLifecycle::enliven(Component& c) {
     c.stage_ = Stage::live;
-    engine_.frames().join(c);
+    join_lists(c);
     if (!c.started_ && !c.start_queued_) {
         c.start_queued_ = true;
         starts_.push_back(&c);
@@ -188,11 +199,95 @@ void ObjectLifecycle::enliven(Component& c) {
 
 void ObjectLifecycle::deaden(Component& c) {
     c.stage_ = Stage::asleep;
-    engine_.frames().leave(c);
+    leave_lists(c);
     engine_.guarded(c, "on_disable", [&] { c.on_disable(); });
 }
 
-// ---------------------------------------------------------------- the start step
+// ---------------------------------------------------------------- per-frame dispatch
+
+bool ObjectLifecycle::made_earlier(const Component* a, const Component* b) { return a->serial_ < b->serial_; }
+
+void ObjectLifecycle::join_lists(Component& c) {
+    if (c.joining_ || !c.frame_hooks_) return;
+    c.joining_ = true;
+    joins_.push_back(&c);
+}
+
+void ObjectLifecycle::leave_lists(Component& c) {
+    for (int p = 0; p < 3; ++p) {
+        if (c.slots_[p] >= 0) {
+            lists_[p][std::size_t(c.slots_[p])] = nullptr;
+            ++holes_[p];
+            c.slots_[p] = -1;
+        }
+    }
+    if (c.joining_) {
+        c.joining_ = false;
+        std::replace(joins_.begin(), joins_.end(), &c, static_cast<Component*>(nullptr));
+    }
+}
+
+void ObjectLifecycle::apply_joins() {
+    if (joins_.empty()) return;
+    std::vector<Component*> ready, waiting;
+    for (Component* c : joins_) {
+        if (!c) continue;
+        if (c->started_) {
+            c->joining_ = false;
+            if (c->stage_ == Stage::live) ready.push_back(c);
+        } else {
+            waiting.push_back(c);
+        }
+    }
+    joins_.swap(waiting);
+    if (ready.empty()) return;
+    std::sort(ready.begin(), ready.end(), made_earlier);
+    for (int p = 0; p < 3; ++p) {
+        auto& list = lists_[p];
+        std::erase(list, nullptr);
+        holes_[p] = 0;
+        std::vector<Component*> fresh;
+        for (Component* c : ready)
+            if (c->frame_hooks_ & kPhaseHooks[p].bit) fresh.push_back(c);
+        if (fresh.empty() && list.empty()) continue;
+        std::vector<Component*> merged;
+        merged.reserve(list.size() + fresh.size());
+        std::merge(list.begin(), list.end(), fresh.begin(), fresh.end(), std::back_inserter(merged), made_earlier);
+        list.swap(merged);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slots_[p] = int(i);
+    }
+}
+
+void ObjectLifecycle::compact_lists() {
+    for (int p = 0; p < 3; ++p) {
+        if (holes_[p] == 0) continue;
+        auto& list = lists_[p];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->slots_[p] = int(i);
+        holes_[p] = 0;
+    }
+}
+
+// The list is walked by index up to its length at the start: components that join wait for the
+// next frame, and one that leaves becomes a hole.
+void ObjectLifecycle::run_phase(Phase phase) {
+    const PhaseHook&  hook = kPhaseHooks[phase];
+    auto&             list = lists_[phase];
+    const std::size_t n    = list.size();
+    if (n == 0) return;
+    Walk walk(*this);
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        try {
+            (c->*hook.hook)();
+        } catch (const std::exception& e) {
+            engine_.report_exception(*c, hook.name, e.what());
+        } catch (...) {
+            engine_.report_exception(*c, hook.name, "unknown exception");
+        }
+    }
+}
 
 void ObjectLifecycle::run_starts() {
     if (starts_.empty()) return;
@@ -227,7 +322,7 @@ void ObjectLifecycle::tear_down_component(Component& c) {
     const bool created = c.stage_ != Stage::unborn;
     if (c.stage_ == Stage::live) deaden(c);
     c.stage_ = Stage::destroying;
-    engine_.frames().leave(c);
+    leave_lists(c);
     if (c.start_queued_) {
         std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
         c.start_queued_ = false;

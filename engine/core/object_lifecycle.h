@@ -1,8 +1,7 @@
 #pragma once
-// The object lifecycle: which hooks a component has had and when the next ones run, build scopes,
-// and destroys. Components and objects report their changes here; the frame loop calls the steps
-// (starts, destroys) and opens a walk around each per-frame phase; live components join and leave
-// the frame loop's dispatch lists through here.
+// The object lifecycle: which hooks a component has had, when the next ones run, and the per-frame
+// dispatch lists. Components and objects report their changes here; the frame loop calls the
+// steps (starts, joins, the per-frame phases, destroys).
 //
 // Stages of a component, in order (Component::Stage):
 //   unborn      attached, on_create not run (its object has not been active in the hierarchy yet)
@@ -38,6 +37,9 @@ class Component;
 
 class ObjectLifecycle {
 public:
+    // The per-frame phases, each with a dispatch list of the live components that have its hook.
+    enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
+
     explicit ObjectLifecycle(Engine& engine) : engine_(engine) {}
     ObjectLifecycle(const ObjectLifecycle&)            = delete;
     ObjectLifecycle& operator=(const ObjectLifecycle&) = delete;
@@ -57,6 +59,9 @@ public:
 
     // --- frame steps
     void run_starts();                 // pending on_start calls
+    void apply_joins();                // started live components join the per-frame lists
+    void run_phase(Phase phase);       // one per-frame hook of every listed component, in creation order
+    void compact_lists();              // holes left by components that left the lists
 
     // --- destroys, at the end of the frame; children go with their parent
     void destroy(SceneObject& object);
@@ -91,7 +96,10 @@ private:
     void withdraw_stale(SceneObject& object);
     void enliven(Component& c);
     void deaden(Component& c);
+    void join_lists(Component& c);
+    void leave_lists(Component& c);
     void tear_down_component(Component& c);
+    static bool made_earlier(const Component* a, const Component* b);
 
     Engine&                       engine_;
     int                           building_ = 0;
@@ -103,7 +111,10 @@ private:
     std::vector<Ref<SceneObject>> deferred_;           // objects to bring in line when the walk ends
 
     unsigned long long            next_serial_ = 1;
-    std::vector<Component*>       starts_;             // waiting for on_start; null: gone meanwhile
+    std::vector<Component*>       lists_[3];
+    std::size_t                   holes_[3] = {0, 0, 0};
+    std::vector<Component*>       joins_;
+    std::vector<Component*>       starts_;
     std::vector<Ref<SceneObject>> destroy_objects_;
     std::vector<Ref<Component>>   destroy_components_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The ground: an endless static plane through the object's position (plus `center`), facing the
-// object's up. It never joins a body.
+// object's up. It never joins a body. Its broadphase box reaches 10 km each way and 100 m down.
 #include "engine/physics/collider.h"
 
 namespace engine {

@@ -75,7 +75,7 @@ struct Walk {
     std::vector<WatchedObject>* seen = nullptr;
 
     void visit(SceneObject& o, const RectPlacement& parent) {
-        if (seen) seen->push_back({Ref<SceneObject>(o), o.transform.version(), o.children().size(), o.active_self()});
+        if (seen) seen->push_back({Ref<SceneObject>(o), o.transform.local_scale(), o.children().size(), o.active_self()});
         if (!o.active_self()) return;
         const UiRect*       r     = o.get<UiRect>();
         const RectPlacement here  = r ? r->placement_in(parent) : parent;
@@ -149,7 +149,7 @@ bool UiSystem::watched_objects_moved() const {
     for (const WatchedObject& w : watched_) {
         const SceneObject* o = w.object.get();
         if (!o || o->active_self() != w.active || o->children().size() != w.children ||
-            o->transform.version() != w.transform_version)
+            o->transform.local_scale() != w.scale)
             return true;
     }
     return false;

@@ -59,12 +59,13 @@ struct DrawItem {
     UiBox    screen_box;
 };
 
-// An object the draw list was built from, as it was then.
+// An object the draw list was built from, as it was then. Of its transform only the scale
+// places rects (the drawing ignores a UI object's position and turn).
 struct WatchedObject {
-    Ref<SceneObject>   object;
-    unsigned long long transform_version = 0;
-    std::size_t        children          = 0;
-    bool               active            = false;
+    Ref<SceneObject> object;
+    Vec3             scale{1, 1, 1};
+    std::size_t      children = 0;
+    bool             active   = false;
 };
 
 // What the screen canvases' picture depends on besides the draw list: the graphic under the
@@ -116,7 +117,7 @@ public:
 
     // Live graphics of every root screen canvas, bottom first. The list is kept between frames
     // and built again only when something it depends on changed: a component's drawn value
-    // (UiField), a UI component enabled or disabled, an object's activity, children or transform
+    // (UiField), a UI component enabled or disabled, an object's activity, children or scale
     // under a canvas, the screen size, the canvases or the screen reservations.
     const std::vector<DrawItem>& draw_list() const;
     // Counts the builds of the draw list.

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/preferences.h"
+#include "game/frontend/control_choice.h"
 #include "game/frontend/garage_camera_orbit.h"
 #include "game/frontend/player_selection_controller.h"
 #include "game/services/in_app_review.h"
@@ -136,9 +137,13 @@ void MenuController::CurrentModeGameObject(engine::SceneObject* mode) {
 }
 
 // 0 touch-screen buttons, 1 tilt, 2 steering wheel, 3 joystick; anything else changes nothing.
+// The choice is kept, so that the city, which applies the stored one, drives with it too.
 void MenuController::ChangeControl(int ControlIndex) {
-    if (ControlIndex < 0 || ControlIndex > 3) return;
+    const auto stored = frontend::stored_control(ControlIndex);
+    if (!stored) return;
     kits::vehicle::DrivingControls::set_control_type(ControlIndex);
+    engine::prefs().set_int(game::keys::kMobileControl, *stored);
+    engine::prefs().flush();
 }
 
 // --- leaving the app

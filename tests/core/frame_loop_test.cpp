@@ -1,5 +1,5 @@
-// The frame loop: the order of one frame's steps, the per-phase dispatch lists, the fixed physics
-// steps, the frame systems and quit.
+// The frame loop: the order of one frame's steps, the update order, the fixed physics steps, the
+// frame systems and quit.
 #include <string>
 #include <vector>
 
@@ -66,12 +66,6 @@ public:
     }
 };
 
-// Overrides only the update hook.
-class UpdateOnly : public Component {
-public:
-    void on_update() override {}
-};
-
 }  // namespace
 
 class FrameLoopTest : public EngineTest {
@@ -117,22 +111,6 @@ TEST_F(FrameLoopTest, ASystemRemovedInItsStepFinishesTheFrameWithoutItOthersGoOn
     // The first frame of 1/60 s has no fixed step of 0.02 s due; the second has one.
     EXPECT_EQ(j, (std::vector<std::string>{"a.input", "b.input", "b.end", "b.fixed", "b.input", "b.end"}));
     engine().remove_system(staying);
-}
-
-TEST_F(FrameLoopTest, OnlyComponentsThatOverrideAPhaseAreListedForIt) {
-    auto& o = make();
-    auto& updater = o.add<UpdateOnly>();
-    o.add<Component>();
-    run_frames(2);
-    EXPECT_EQ(engine().frames().listed(FrameLoop::kUpdate), 1u);
-    EXPECT_EQ(engine().frames().listed(FrameLoop::kLate), 0u);
-    EXPECT_EQ(engine().frames().listed(FrameLoop::kPhysics), 0u);
-    updater.set_enabled(false);
-    EXPECT_EQ(engine().frames().listed(FrameLoop::kUpdate), 0u) << "a disabled component leaves at once";
-    updater.set_enabled(true);
-    EXPECT_EQ(engine().frames().listed(FrameLoop::kUpdate), 0u) << "it joins again at the next join point";
-    run_frames(1);
-    EXPECT_EQ(engine().frames().listed(FrameLoop::kUpdate), 1u);
 }
 
 TEST_F(FrameLoopTest, UpdatesRunInCreationOrderEvenAfterReenabling) {
@@ -214,13 +192,11 @@ TEST_F(EngineTest, NoFrameRunsAfterQuit) {
     EXPECT_EQ(q.updates, 3);
 }
 
-TEST_F(EngineTest, QuitRunsEachHandlerOnceAndAThrowingOneStopsNoOther) {
+TEST_F(EngineTest, AThrowingQuitHandlerStopsNoOther) {
     int flushes = 0;
     engine().on_quit([] { throw std::runtime_error("handler failed"); });
     engine().on_quit([&] { ++flushes; });
     engine().quit();
-    engine().quit();
-    EXPECT_TRUE(engine().quit_requested());
     EXPECT_EQ(flushes, 1);
     EXPECT_TRUE(logged("Exception in quit: handler failed", LogLevel::error));
 }

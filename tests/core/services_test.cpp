@@ -85,6 +85,32 @@ TEST_F(EngineTest, OperationsConvertArgumentsAndReportBadOnes) {
     EXPECT_EQ(ops.find("Target.Next")->find(engine()), &t);
 }
 
+TEST_F(EngineTest, OperationTablesNameEachRowAfterItsTypeAndTheBodyFormChecksItsArguments) {
+    auto& t   = make().add<Target>();
+    auto& ops = engine().operations();
+    ops.add_table<Target>("Target", {{"Next", &Target::Next}, {"SetBoth", &Target::SetBoth}});
+    EXPECT_EQ(ops.names(), (std::vector<std::string>{"Target.Next", "Target.SetBoth"}));
+    EXPECT_EQ(ops.find("Target.SetBoth")->arity, 2u);
+    std::vector<Value> two{parse_value("3"), parse_value("0.5")};
+    ops.call("Target.SetBoth", t, two);
+    EXPECT_EQ(t.last_int, 3);
+
+    ops.add<Target>("Target.Spell", 2, [](Target& target, std::span<const Value> args) {
+        target.last_text = value_as_string(args[0]) + value_as_string(args[1]);
+    });
+    std::vector<Value> words{parse_value("ab"), parse_value("cd")};
+    ops.call("Target.Spell", t, words);
+    EXPECT_EQ(t.last_text, "abcd");
+    try {
+        ops.call("Target.Spell", t, std::span<const Value>(words).first(1));
+        ADD_FAILURE() << "one argument for two was taken";
+    } catch (const BadArgument& e) {
+        EXPECT_STREQ(e.what(), "Target.Spell takes 2 argument(s), got 1");
+    }
+    auto& other = make("other").add<Component>();
+    EXPECT_THROW(ops.call("Target.Spell", other, words), BadArgument) << "another type of component";
+}
+
 TEST_F(EngineTest, ParseValueTable) {
     struct Case {
         const char* word;

@@ -187,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredControls,
                          ::testing::Values(ControlCase{-99, kits::vehicle::kSteeringWheel},
                                            ControlCase{0, kits::vehicle::kSteeringWheel},
                                            ControlCase{1, kits::vehicle::kTouchButtons},
-                                           ControlCase{2, kits::vehicle::kJoystick},
+                                           ControlCase{2, kits::vehicle::kTilt},
+                                           ControlCase{3, kits::vehicle::kJoystick},
+                                           ControlCase{4, kits::vehicle::kJoystick},
                                            ControlCase{-1, kits::vehicle::kJoystick}),
                          testing_support::CaseName{});
 

@@ -156,14 +156,16 @@ TEST_F(MenuTest, ChangeControlTakesOnlyTheFourKnownTypes) {
     struct Case {
         int value;
         int expected;  // the kit's type afterwards, starting from 2
+        int stored;    // "MobileControl" afterwards, starting from -5
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 2}, {-1, 2}, {100, 2}};
+    const Case cases[] = {{0, 0, 1}, {1, 1, 2}, {2, 2, 0}, {3, 3, 3}, {4, 2, -5}, {-1, 2, -5}, {100, 2, -5}};
     for (const auto& c : cases) {
         kits::vehicle::DrivingControls::set_control_type(2);
+        engine::prefs().set_int(keys::kMobileControl, -5);
         menu.ChangeControl(c.value);
         EXPECT_EQ(kits::vehicle::DrivingControls::control_type(), c.expected) << c.value;
+        EXPECT_EQ(engine::prefs().get_int(keys::kMobileControl), c.stored) << c.value;
     }
-    EXPECT_FALSE(engine::prefs().has_key(keys::kMobileControl)) << "not stored";
 }
 
 TEST_F(MenuTest, PlayGoesThroughTheLoadingScreenAndDailyRewardThroughLoading) {

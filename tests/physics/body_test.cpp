@@ -45,6 +45,34 @@ TEST_F(Falling, FirstContactCarriesRelativeVelocityAndImpulseOnce) {
     EXPECT_NEAR(ball->transform.position().y, 0.5f, 0.05f);  // the body moved its object
 }
 
+// The ground's broadphase box is bounded, but far beyond any city: a ball dropped kilometres out
+// (and on a raised, tilted ground) still lands, and a ray finds the ground there.
+TEST_F(Falling, TheGroundHoldsKilometresFromItsOrigin) {
+    struct Case {
+        Vec3 ground_at;
+        Vec3 tilt;       // degrees
+        Vec3 ball_at;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {9000, 2.5f, -9000}},
+        {{0, 0, 0}, {0, 0, 0}, {-9500, 2.5f, 4000}},
+        {{100, 20, 0}, {0, 0, 10}, {100, 30, 6000}},
+    };
+    for (const Case& c : cases) {
+        ground->transform.set_position(c.ground_at);
+        ground->transform.set_euler(c.tilt);
+        ball->transform.set_position(c.ball_at);
+        run_seconds(0.1);
+        const Vec3 down = -ground->transform.up();
+        const auto hit  = physics().raycast(c.ball_at + Vec3(3, 0, 0) - down * 2.0f, down, 2000);  // beside the ball
+        ASSERT_TRUE(hit) << c.ball_at.x;
+        EXPECT_EQ(&hit->collider->object(), ground);
+        run_seconds(8);
+        const float height = glm::dot(ball->transform.position() - c.ground_at, ground->transform.up());
+        EXPECT_NEAR(height, 0.5f, 0.1f) << c.ball_at.x << " " << c.ball_at.z;
+    }
+}
+
 TEST_F(Falling, SettingThePlacementTeleportsTheBody) {
     run_seconds(0.3);
     ball->transform.set_position(Vec3(10, 5, 0));

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using reliability::Clock;
 
 // What the victim said about the balance, as its lines came.
-struct Said {
+struct WatcherLines {
     std::optional<int> started, asking, stored;  // stored: a paid reward's balance after asking
     bool               ad_up = false;
     long               asks = 0, paid = 0;
@@ -55,7 +55,7 @@ struct Said {
     }
 };
 
-struct Figures {
+struct AdKillFigures {
     long kills = 0, during_ads = 0, after_pay = 0, asks = 0, paid = 0, rewards_in_flight_kept = 0;
 };
 
@@ -67,7 +67,7 @@ TEST(AdKillHarness, KillsDuringFullScreenAdsLoseNoRewardAndPayNoneTwice) {
     fs::remove_all(root);
     fs::create_directories(data);
     std::mt19937         rng(20261224);
-    Figures              figures;
+    AdKillFigures              figures;
     std::optional<int>   verified;  // the balance the file held after the previous kill
     const auto           started = Clock::now();
 
@@ -77,7 +77,7 @@ TEST(AdKillHarness, KillsDuringFullScreenAdsLoseNoRewardAndPayNoneTwice) {
         reliability::Victim v = reliability::spawn_victim(AD_WATCHER, {data.string(), std::to_string(kill + 1)}, log);
         ASSERT_GT(v.pid, 0) << "cannot start " << AD_WATCHER;
         reliability::LineReader reader(v.out);
-        Said said;
+        WatcherLines said;
         // The game starts on what is stored, then plays up to a chosen ask.
         const long ask_to_kill = std::uniform_int_distribution<long>(1, 3)(rng);
         const bool after_pay   = std::uniform_int_distribution<int>(0, 3)(rng) == 0;  // else while the ad is up

@@ -51,7 +51,7 @@ const StoredKey kKeys[] = {
     {"flagpic", Kind::integer, 12},
     {"music", Kind::integer, 2},
     {"sound", Kind::integer, 2},
-    {"MobileControl", Kind::integer, 2},
+    {"MobileControl", Kind::integer, 4},
     {"AdsRemoved", Kind::integer, 2},
     {"MY_REWARD_KEY", Kind::integer, 1LL + INT_MAX},
     {"TotalScore", Kind::integer, 1LL + INT_MAX},

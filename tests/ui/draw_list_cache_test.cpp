@@ -70,6 +70,9 @@ TEST_F(DrawListCache, AStillInterfaceIsNotBuiltAgainWhateverThePointerDoes) {
     ok->interactable    = true;
     panel->get<UiRect>()->size_delta = Vec2(600, 400);
     ui(engine()).set_screen_size(ui(engine()).screen_size());
+    // A rect's box follows its anchors and scale only; moving or turning its object draws nothing new.
+    ok->object().transform.set_local_euler({0, 0, 30});
+    ok->object().transform.set_local_position({5, 5, 0});
     run_frames(3);
     ui(engine()).draw_list();
     EXPECT_EQ(version(), before);

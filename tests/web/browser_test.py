@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """The browser test of the web build: serves build-web/ on the loopback, opens the page in headless
 Chromium (software WebGL) with ?autoplay, reads the autoplay's milestone lines from the console and
-checks that it reaches every milestone of the desktop autoplay, then reloads the page and checks
+checks that it reaches every milestone of the desktop autoplay (run first, headless), then reloads the page and checks
 that the store kept what the autoplay stored (the purchase, the profile, the coins), and saves
 pictures of the menu and the city from the reloaded page.
+
+Then the phone checks: a phone's viewport in portrait and in landscape with touch events, where
+the canvas must fill the screen and the autoplay's layout check (the UI's safe areas) must hold up
+to the city's HUD, and, in portrait, audio must wait for the first touch and a touch on an
+on-screen button (the privacy question's accept) must work. Pictures of each are saved.
 
 With --bench it measures instead how fast the page draws the city (frames a second over
 BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
 
-usage: browser_test.py BUILD_WEB [--desktop BINARY] [--out DIR] [--bench]
+usage: browser_test.py BUILD_WEB --desktop BINARY [--out DIR]
+       browser_test.py BUILD_WEB --bench [--size WxH] [--out DIR]
 """
 import argparse
+import collections
 import functools
 import http.server
 import json
@@ -55,6 +62,13 @@ def serve(folder):
 def milestone_name(text):
     """A milestone without its run-dependent details: '(3 spawned so far)', '(skipped: ...)'."""
     return re.sub(r"\s*\(.*\)$", "", text).strip()
+
+
+def milestone_step(name):
+    """The step of the play a milestone stands for. A mission's start is found one of two ways,
+    by sight or by its offer, as the player happens to stand when the mission comes up (the
+    browser's physics differ from the desktop's in the last bits, and so do the paths)."""
+    return re.sub(r"^(mission \d+) (start in view|offered)$", r"\1 start found", name)
 
 
 def reached_milestones(lines):
@@ -217,6 +231,126 @@ def reloaded_store(page, out_dir):
     return prefs
 
 
+# Phone checks: a phone's viewport (CSS pixels, device pixel ratio) in both orientations.
+PHONE = (412, 915, 2)
+PHONE_TIMEOUT = 240       # seconds for a phone run of the autoplay up to the city's HUD
+PHONE_STOP = "mission 1 started"
+PHONE_PICTURES = {"menu reached": "menu", "car boarded": "city"}
+PHONE_FIT_AT = "menu reached"  # where the canvas's fit is read (the window is open by then)
+TAP_SECONDS = 0.25             # a finger's tap lasts a few frames
+# Where the canvas lies and how many pixels it draws, against the viewport.
+CANVAS_FIT = """JSON.stringify((function () {
+  const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+  return {left: r.left, top: r.top, width: r.width, height: r.height, pixels: [c.width, c.height],
+          viewport: [window.innerWidth, window.innerHeight], ratio: window.devicePixelRatio};
+})())"""
+AUDIO_STATE = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+
+
+def fresh_install(page):
+    """Forgets what earlier loads stored, so the next one starts as a fresh install."""
+    page.browser.send("Storage.clearDataForOrigin", {"origin": page.base_url, "storageTypes": "all"})
+
+
+def canvas_fills(fit):
+    """Problems with the canvas against the viewport: not covering it, or drawing fewer pixels."""
+    problems = []
+    vw, vh = fit["viewport"]
+    if abs(fit["left"]) > 0.5 or abs(fit["top"]) > 0.5 or abs(fit["width"] - vw) > 1 or abs(fit["height"] - vh) > 1:
+        problems.append(f"canvas at {fit['left']:.0f},{fit['top']:.0f} {fit['width']:.0f}x{fit['height']:.0f} "
+                        f"in a {vw}x{vh} viewport")
+    want = [round(fit["width"] * fit["ratio"]), round(fit["height"] * fit["ratio"])]
+    if any(abs(a - b) > 2 for a, b in zip(fit["pixels"], want)):
+        problems.append(f"canvas draws {fit['pixels'][0]}x{fit['pixels'][1]} pixels, the screen has {want[0]}x{want[1]}")
+    return problems
+
+
+def phone_layout(page, out_dir, name):
+    """The autoplay on a phone screen up to the city's HUD with the layout check: (fit, layout lines)."""
+    fresh_install(page)
+    page.open("?autoplay&layout-check&stop-after=" + PHONE_STOP.replace(" ", "%20"))
+    fit, pictured = None, set()
+    deadline = time.monotonic() + PHONE_TIMEOUT
+    while time.monotonic() < deadline and not any(l.startswith("layout:") for l in page.out):
+        for line in page.read(0.2):
+            m = MILESTONE.match(line)
+            if m and milestone_name(m.group(2)) == PHONE_FIT_AT and fit is None:
+                fit = json.loads(page.browser.evaluate(CANVAS_FIT))
+            if m and milestone_name(m.group(2)) in PHONE_PICTURES and "(skipped:" not in line:
+                picture = PHONE_PICTURES[milestone_name(m.group(2))]
+                page.screenshot(os.path.join(out_dir, f"web-phone-{name}-{picture}.png"))
+                pictured.add(picture)
+        if page.errors:
+            raise BrowserError(f"the {name} page reported an error: " + page.errors[-1])
+    page.read(1.0)
+    layout = [l for l in page.out if l.startswith("layout:") or l.startswith("  ")]
+    layout = layout[next((i for i, l in enumerate(layout) if l.startswith("layout:")), len(layout)):]
+    missing = [p for p in PHONE_PICTURES.values() if p not in pictured]
+    if fit is None:
+        raise BrowserError(f"the {name} page never reached '{PHONE_FIT_AT}'; last lines:\n  " +
+                           "\n  ".join(page.out[-5:] + page.err[-5:]))
+    return fit, layout, missing
+
+
+def phone_tap(page, out_dir):
+    """A fresh install to the privacy question; a touch on its accept button. Returns
+    (audio before the touch, audio after it, whether the daily reward came next)."""
+    fresh_install(page)
+    page.open("?script=/web/scripts/phone-tap.txt")
+    rect, active = None, []
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    while time.monotonic() < deadline and rect is None:
+        for line in page.read(0.2):
+            if line.startswith('{"rect"'):
+                rect = json.loads(line)["rect"]
+            elif line.startswith('{"active"'):
+                active.append(json.loads(line)["active"]["active"])
+        if page.errors:
+            raise BrowserError("the tap page reported an error: " + page.errors[-1])
+    if rect is None or active != [True]:
+        raise BrowserError("the privacy question did not show to be touched; last lines:\n  " +
+                           "\n  ".join(page.out[-5:] + page.err[-5:]))
+    before = page.browser.evaluate(AUDIO_STATE)
+    fit = json.loads(page.browser.evaluate(CANVAS_FIT))
+    vw, vh = fit["viewport"]
+    sx, sy = rect["screen"]
+    x = (rect["min"][0] + rect["size"][0] / 2) / sx * vw
+    y = (1 - (rect["min"][1] + rect["size"][1] / 2) / sy) * vh
+    page.browser.tap(x, y, TAP_SECONDS)
+    page.read(0.5)
+    after = page.browser.evaluate(AUDIO_STATE)
+    # The next screen, the daily reward, is there only when the touch accepted the question.
+    answer = None
+    while time.monotonic() < deadline and answer is None:
+        for line in page.read(0.2):
+            if line.startswith('{"active"') or line.startswith('{"error"'):
+                answer = json.loads(line)
+    page.screenshot(os.path.join(out_dir, "web-phone-tap-after.png"))
+    return before, after, bool(answer and answer.get("active", {}).get("active"))
+
+
+def phone_checks(browser, base_url, out_dir, checks):
+    page = Page(browser, base_url)
+    width, height, scale = PHONE
+    for name, landscape in (("portrait", False), ("landscape", True)):
+        w, h = (height, width) if landscape else (width, height)
+        browser.emulate_phone(w, h, scale, landscape)
+        fit, layout, missing = phone_layout(page, out_dir, name)
+        problems = canvas_fills(fit)
+        checks.append((f"phone {name}: canvas fills the screen", not problems,
+                       "; ".join(problems) or f"{fit['pixels'][0]}x{fit['pixels'][1]} pixels on {w}x{h}"))
+        sound = bool(layout) and layout[0] == "layout: sound"
+        checks.append((f"phone {name}: safe areas hold up to {PHONE_STOP}", sound and not missing,
+                       (" ".join(l.strip() for l in layout[:6]) or "no layout report") +
+                       (f"; no picture of: {', '.join(missing)}" if missing else "")))
+        if not landscape:
+            before, after, closed = phone_tap(page, out_dir)
+            checks.append(("phone: audio waits for the first touch", before == "suspended" and after == "running",
+                           f"{before} before the touch, {after} after it"))
+            checks.append(("phone: a tap on an on-screen button works", closed,
+                           "the accept button " + ("led on to the daily reward" if closed else "did not answer the touch")))
+
+
 BENCH_SECONDS = 10
 # Counts the page's animation frames for a while; the game draws one picture in each.
 COUNT_FRAMES = """new Promise(function (done) {
@@ -249,13 +383,14 @@ def city_frame_rate(page, out_dir):
 
 
 def bench(options, build, out_dir):
+    width, height = (int(n) for n in options.size.split("x"))
     server = serve(build)
     profile = tempfile.mkdtemp(prefix="streetline-chromium-")
-    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    browser = Chromium(options.chromium, profile, width, height, os.path.join(out_dir, "web-chromium.log"))
     try:
-        browser.open_page(WIDTH, HEIGHT)
+        browser.open_page(width, height)
         fps = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
-        print(f"web: the city draws at {fps:.1f} frames a second ({WIDTH}x{HEIGHT}, software WebGL, "
+        print(f"web: the city draws at {fps:.1f} frames a second ({width}x{height}, software WebGL, "
               f"over {BENCH_SECONDS} s)")
         return 0
     except BrowserError as e:
@@ -273,6 +408,7 @@ def main():
     parser.add_argument("--desktop", help="the desktop streetline binary whose autoplay sets the milestones")
     parser.add_argument("--out", help="where the pictures and the log go (default: BUILD_WEB)")
     parser.add_argument("--bench", action="store_true", help="measure the city's frame rate instead")
+    parser.add_argument("--size", default=f"{WIDTH}x{HEIGHT}", help="the page's size for --bench (WxH)")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     options = parser.parse_args()
     build = os.path.abspath(options.build_web)
@@ -286,7 +422,13 @@ def main():
         return bench(options, build, out_dir)
 
     checks = []  # (name, ok, detail)
-    expected = desktop_milestones(options.desktop) if options.desktop else ["splash shown", "menu reached", "car bought", "city reached"]
+    if not options.desktop:
+        print("web: FAILED: --desktop names the desktop streetline whose autoplay sets the milestones", file=sys.stderr)
+        return 1
+    expected = desktop_milestones(options.desktop)
+    if not expected:
+        print(f"web: FAILED: the desktop autoplay of {options.desktop} reached no milestone", file=sys.stderr)
+        return 1
     server = serve(build)
     base_url = f"http://127.0.0.1:{server.server_address[1]}"
     profile = tempfile.mkdtemp(prefix="streetline-chromium-")
@@ -300,7 +442,10 @@ def main():
         finally:
             save_page_log(page, os.path.join(out_dir, "web-autoplay.log"))
         reached = reached_milestones(lines)
-        missing = [m for m in expected if m not in reached]
+        # Each milestone as often as the desktop reaches it ("fired with the on-screen button" once a mission).
+        steps = [milestone_step(m) for m in expected]
+        missing = sorted((collections.Counter(steps) - collections.Counter(map(milestone_step, reached))).elements(),
+                         key=steps.index)
         checks.append(("autoplay milestones", not missing,
                        f"{len(reached)} reached" + (f"; missing: {', '.join(missing)}" if missing else "")))
         stored = stored_keys(lines)
@@ -315,6 +460,7 @@ def main():
         speed = next((l.strip() for l in lines if l.startswith("  game time")), "")
         print(f"web: page started in {load_seconds:.2f} s, splash after "
               f"{splash_seconds if splash_seconds is None else round(splash_seconds, 2)} s; {speed}")
+        phone_checks(browser, base_url, out_dir, checks)
     except BrowserError as e:
         checks.append(("browser run", False, str(e)))
     finally:

@@ -26,7 +26,7 @@ class Chromium:
             os.dup2(writes, 4)
         args = [binary, "--headless=new", "--remote-debugging-pipe", "--no-sandbox",
                 "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-                "--enable-webgl", "--autoplay-policy=no-user-gesture-required",
+                "--enable-webgl",
                 "--no-first-run", "--no-default-browser-check", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
@@ -131,6 +131,22 @@ class Chromium:
         # The viewport exactly (a headless window's size includes its frame).
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
+    def emulate_phone(self, width, height, scale, landscape):
+        """A phone's screen: a mobile viewport in that orientation, with touch events."""
+        self.send("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
+                   "screenOrientation": {"type": "landscapePrimary" if landscape else "portraitPrimary",
+                                         "angle": 90 if landscape else 0}})
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def tap(self, x, y, seconds):
+        """A finger put down at a point of the viewport (CSS pixels), lifted that much later."""
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y, "id": 1}]})
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.pump(deadline - time.monotonic())
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def evaluate(self, expression, timeout=30, await_promise=False):
         result = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True,

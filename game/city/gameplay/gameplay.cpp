@@ -17,6 +17,7 @@
 #include "game/city/life/car_swap_manager.h"
 #include "game/city/life/population_manager.h"
 #include "game/common/pref_keys.h"
+#include "game/frontend/control_choice.h"
 #include "game/shell/facade_requests.h"
 #include "kits/character/health.h"
 #include "kits/minimap/minimap_camera.h"
@@ -274,11 +275,9 @@ void gameplay::horn_sound() { play_audio(horn); }
 // --- driving controls: 0 the steering wheel, 1 the touch-screen arrows, others leave the kit's
 
 void gameplay::Controls() {
-    switch (engine::prefs().get_int(keys::kMobileControl)) {
-        case 0: kits::vehicle::DrivingControls::set_control_type(kits::vehicle::kSteeringWheel); break;
-        case 1: kits::vehicle::DrivingControls::set_control_type(kits::vehicle::kTouchButtons); break;
-        default: break;
-    }
+    // The stored choice, from the pause panel's two buttons or the settings' four.
+    if (const auto type = frontend::control_of_stored(engine::prefs().get_int(keys::kMobileControl)))
+        kits::vehicle::DrivingControls::set_control_type(*type);
 }
 
 void gameplay::SteeringControls() {

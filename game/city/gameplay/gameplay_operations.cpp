@@ -5,53 +5,29 @@
 
 void register_gameplay_operations(engine::OperationRegistry& ops) {
     // scene controller
-    ops.add("gameplay.ShowAd", &gameplay::ShowAd);
-    ops.add("gameplay.btn_sound", &gameplay::btn_sound);
-    ops.add("gameplay.horn_sound", &gameplay::horn_sound);
-    ops.add("gameplay.MusicOn", &gameplay::MusicOn);
-    ops.add("gameplay.MusicOff", &gameplay::MusicOff);
-    ops.add("gameplay.SoundOn", &gameplay::SoundOn);
-    ops.add("gameplay.SoundOff", &gameplay::SoundOff);
-    ops.add("gameplay.SteeringControls", &gameplay::SteeringControls);
-    ops.add("gameplay.Arrowcontrols", &gameplay::Arrowcontrols);
-    ops.add("gameplay.pause", &gameplay::pause);
-    ops.add("gameplay.resume", &gameplay::resume);
-    ops.add("gameplay.Restart", &gameplay::Restart);
-    ops.add("gameplay.home", &gameplay::home);
-    // vehicle choices
-    ops.add("gameplay.car_1", &gameplay::car_1);
-    ops.add("gameplay.car_2", &gameplay::car_2);
-    ops.add("gameplay.car_3", &gameplay::car_3);
-    ops.add("gameplay.car_4", &gameplay::car_4);
-    ops.add("gameplay.bikee", &gameplay::bikee);
-    ops.add("gameplay.cyclee", &gameplay::cyclee);
-    ops.add("gameplay.helicopter", &gameplay::helicopter);
-    ops.add("gameplay.isKinematic_dealy", &gameplay::isKinematic_dealy);
-    // boarding
-    ops.add("gameplay.car_enter", &gameplay::car_enter);
-    ops.add("gameplay.car_exit", &gameplay::car_exit);
-    ops.add("gameplay.helecpter_enter", &gameplay::helecpter_enter);
-    ops.add("gameplay.helecpter_exit", &gameplay::helecpter_exit);
-    ops.add("gameplay.repairplayer", &gameplay::repairplayer);
-    ops.add("gameplay.ju_health", &gameplay::ju_health);
-    ops.add("gameplay.welcome_note", &gameplay::welcome_note);
-    // missions
-    ops.add("gameplay.mission_map_1", &gameplay::mission_map_1);
-    ops.add("gameplay.mission_map_2", &gameplay::mission_map_2);
-    ops.add("gameplay.mission_map_3", &gameplay::mission_map_3);
-    ops.add("gameplay.mission_map_4", &gameplay::mission_map_4);
-    ops.add("gameplay.mission_map_5", &gameplay::mission_map_5);
-    ops.add("gameplay.mission_map_exit", &gameplay::mission_map_exit);
-    ops.add("gameplay.acpect1", &gameplay::acpect1);
-    ops.add("gameplay.acpect2", &gameplay::acpect2);
-    ops.add("gameplay.acpect3", &gameplay::acpect3);
-    ops.add("gameplay.acpect4", &gameplay::acpect4);
-    ops.add("gameplay.acpect5", &gameplay::acpect5);
-    ops.add("gameplay.counterenemy", &gameplay::counterenemy);
-    ops.add("gameplay.counterenemy2", &gameplay::counterenemy2);
-    ops.add("gameplay.counterenemy3", &gameplay::counterenemy3);
-    ops.add("gameplay.counterenemy4", &gameplay::counterenemy4);
-    ops.add("gameplay.counterenemy5", &gameplay::counterenemy5);
-    ops.add("gameplay.countiune_level", &gameplay::countiune_level);
-    ops.add("gameplay.counterplayer", &gameplay::counterplayer);
+    ops.add_table<gameplay>("gameplay", {
+        {"ShowAd", &gameplay::ShowAd}, {"btn_sound", &gameplay::btn_sound}, {"horn_sound", &gameplay::horn_sound},
+        {"MusicOn", &gameplay::MusicOn}, {"MusicOff", &gameplay::MusicOff}, {"SoundOn", &gameplay::SoundOn},
+        {"SoundOff", &gameplay::SoundOff}, {"SteeringControls", &gameplay::SteeringControls},
+        {"Arrowcontrols", &gameplay::Arrowcontrols}, {"pause", &gameplay::pause}, {"resume", &gameplay::resume},
+        {"Restart", &gameplay::Restart}, {"home", &gameplay::home},
+        // vehicle choices
+        {"car_1", &gameplay::car_1}, {"car_2", &gameplay::car_2}, {"car_3", &gameplay::car_3},
+        {"car_4", &gameplay::car_4}, {"bikee", &gameplay::bikee}, {"cyclee", &gameplay::cyclee},
+        {"helicopter", &gameplay::helicopter}, {"isKinematic_dealy", &gameplay::isKinematic_dealy},
+        // boarding
+        {"car_enter", &gameplay::car_enter}, {"car_exit", &gameplay::car_exit},
+        {"helecpter_enter", &gameplay::helecpter_enter}, {"helecpter_exit", &gameplay::helecpter_exit},
+        {"repairplayer", &gameplay::repairplayer}, {"ju_health", &gameplay::ju_health},
+        {"welcome_note", &gameplay::welcome_note},
+        // missions
+        {"mission_map_1", &gameplay::mission_map_1}, {"mission_map_2", &gameplay::mission_map_2},
+        {"mission_map_3", &gameplay::mission_map_3}, {"mission_map_4", &gameplay::mission_map_4},
+        {"mission_map_5", &gameplay::mission_map_5}, {"mission_map_exit", &gameplay::mission_map_exit},
+        {"acpect1", &gameplay::acpect1}, {"acpect2", &gameplay::acpect2}, {"acpect3", &gameplay::acpect3},
+        {"acpect4", &gameplay::acpect4}, {"acpect5", &gameplay::acpect5}, {"counterenemy", &gameplay::counterenemy},
+        {"counterenemy2", &gameplay::counterenemy2}, {"counterenemy3", &gameplay::counterenemy3},
+        {"counterenemy4", &gameplay::counterenemy4}, {"counterenemy5", &gameplay::counterenemy5},
+        {"countiune_level", &gameplay::countiune_level}, {"counterplayer", &gameplay::counterplayer},
+    });
 }

@@ -14,23 +14,7 @@
 
 namespace {
 
-// An operation whose arguments the registry's member form cannot take (a position, a path).
-template <class T>
-engine::Operation custom_operation(std::string name, std::size_t arity,
-                                   std::function<void(T&, std::span<const engine::Value>)> body) {
-    engine::Operation op;
-    op.name    = name;
-    op.arity   = arity;
-    op.find    = [](engine::Engine& e) -> engine::Component* { return engine::find_first_live<T>(e); };
-    op.accepts = [](engine::Component& c) { return dynamic_cast<T*>(&c) != nullptr; };
-    op.invoke  = [name, arity, body](engine::Component& c, std::span<const engine::Value> args) {
-        if (args.size() != arity)
-            throw engine::BadArgument(name + " takes " + std::to_string(arity) + " argument(s), got " +
-                                      std::to_string(args.size()));
-        body(dynamic_cast<T&>(c), args);
-    };
-    return op;
-}
+// Operations whose arguments the registry's member form cannot take (a position, a path).
 
 // "PathPeople.AddWaypoint x y z".
 void add_waypoint(PathPeople& path, std::span<const engine::Value> args) {
@@ -49,11 +33,12 @@ void set_path(PersonAI& person, std::span<const engine::Value> args) {
 }  // namespace
 
 void register_city_life_operations(engine::OperationRegistry& ops) {
-    ops.add("CarSwapManager.OnEnterCarButtonPressed", &CarSwapManager::OnEnterCarButtonPressed);
-    ops.add("CarSwapManager.ExitCar", &CarSwapManager::ExitCar);
+    ops.add_table<CarSwapManager>("CarSwapManager", {
+        {"OnEnterCarButtonPressed", &CarSwapManager::OnEnterCarButtonPressed}, {"ExitCar", &CarSwapManager::ExitCar},
+    });
     ops.add("PopulationManager.CustomUpdate", &PopulationManager::CustomUpdate);
-    ops.add(custom_operation<PathPeople>("PathPeople.AddWaypoint", 3, add_waypoint));
-    ops.add(custom_operation<PersonAI>("PersonAI.SetPath", 1, set_path));
+    ops.add<PathPeople>("PathPeople.AddWaypoint", 3, add_waypoint);
+    ops.add<PersonAI>("PersonAI.SetPath", 1, set_path);
     ops.add("traffichandler.ActivatePlayable", &traffichandler::ActivatePlayable);
     ops.add("ObjectLooper.StopLoop", &ObjectLooper::StopLoop);
 }
