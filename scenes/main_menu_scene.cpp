@@ -320,8 +320,9 @@ void build_players_panel(Menu& m, engine::SceneObject& canvas) {
     coin_label(m, panel, 1, {480, 320});
     const std::string select = "PlayerSelectionController.";
     menu_button(m, panel, "", "<", {-560, 150}, select + "Prev", m.select, {}, {90, 90});
-    menu_button(m, panel, "", ">", {-100, 150}, select + "Next", m.select, {}, {90, 90});
-    engine::Text& car_name = ui::text(panel, "car name", "", {-330, 225}, {360, 56}, 36);
+    // The arrows and the car's name keep to the left column, clear of the car turning in the middle.
+    menu_button(m, panel, "", ">", {-160, 150}, select + "Next", m.select, {}, {90, 90});
+    engine::Text& car_name = ui::text(panel, "car name", "", {-360, 225}, {300, 56}, 36);
     panel.add<ShownCarName>().label = car_name;
     ui::text(panel, "price title", "Price", {-440, 60}, {120, 50}, 28).alignment = engine::TextAlignment::middle_right;
     m.select->CarPriceText = ui::text(panel, "CarPriceText", "0", {-310, 60}, {120, 50}, 32);

@@ -87,6 +87,8 @@ int target_of(const gameplay& g, int mission) {
 
 std::string objective_for(const gameplay& g) {
     if (shown(g.failpanel) || shown(g.cutsceneobject) || shown(g.pausepanel) || shown(g.loadingpanel)) return {};
+    // The start zone's own "get out of the car" instruction stands where the line does.
+    if (shown(g.instructions_cartrigger)) return {};
     if (shown(g.mission_passed)) return "Mission passed! Press Continue " + key("accept");
     if (g.in_mission) return in_mission_objective(g);
     return free_roam_objective(g);

@@ -22,6 +22,7 @@
 #include "game/city/life/enemy_health_bar.h"
 #include "game/city/life/car_swap_manager.h"
 #include "game/city/life/city_life_operations.h"
+#include "scenes/gameplay/hud_guidance.h"
 #include "game/city/life/population_manager.h"
 #include "kits/character/enemy_brain.h"
 #include "kits/character/health.h"
@@ -339,6 +340,11 @@ TEST_F(GameplaySceneTest, MissionOneIsTheNearestStartAndTheKeysWorkTheButtons) {
     EXPECT_FALSE(active("move_stick")) << "the walking stick gives way to the driving controls";
     // A mission starts on foot: the driver is told to get out at the marker.
     EXPECT_NE(line->text->find("mission 1), get out [E] and walk in"), std::string::npos) << line->text;
+    // In the start zone the zone's own instruction takes the line's place.
+    city->instructions_cartrigger->set_active(true);
+    run_frames(1);
+    EXPECT_FALSE(active("objective")) << line->text;
+    EXPECT_EQ(scenes::city_play::objective_for(*city), "");
 }
 
 }  // namespace
