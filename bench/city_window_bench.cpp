@@ -5,6 +5,7 @@
 // (the rest of the frame). Runs offscreen without an X display.
 //   bench_city_window                      1800 frames
 //   bench_city_window --city_frames=600    a shorter drive (profiling)
+//   bench_city_window --city_warmup=N      N frames before the drive instead of 180 (at least 120)
 //   bench_city_window --city_shots=DIR     also a picture of the window every 450 frames into DIR
 //                                          (outside the timing), to compare the drawing before and after
 #include <algorithm>
@@ -37,6 +38,7 @@ constexpr int    kShotEvery   = 450;   // frames between the pictures of --city_
 // What the command line asked for beyond Google Benchmark's own flags.
 struct DriveOptions {
     int                   frames = kDriveFrames;
+    int                   warmup = 180;
     std::filesystem::path shots;   // empty: no pictures
 };
 
@@ -74,7 +76,7 @@ void BM_CityWindowDrive(benchmark::State& state) {
     engine.load_scene("gameplay");
     // Started, first pedestrians out, uploads and first-use costs out of the figures; the last
     // 120 frames fill the draw-time ring so each later block of 120 reads only its own frames.
-    for (int i = 0; i < 180; ++i) engine.run_frame(kFrame);
+    for (int i = 0; i < drive_options().warmup; ++i) engine.run_frame(kFrame);
 
     // The player's car stands parked (kinematic) until boarded; the bench frees it to drive.
     auto* car = kits::vehicle::CarController::player_car();
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--city_frames=", 14) == 0) drive_options().frames = std::max(1, std::atoi(argv[i] + 14));
+        else if (std::strncmp(argv[i], "--city_warmup=", 14) == 0) drive_options().warmup = std::max(kDrawRing, std::atoi(argv[i] + 14));
         else if (std::strncmp(argv[i], "--city_shots=", 13) == 0) drive_options().shots = argv[i] + 13;
         else rest.push_back(argv[i]);
     }

@@ -40,17 +40,40 @@ void BM_EmptyUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyUpdates)->Arg(10000);
 
-// One frame with 10,000 routines each waiting one frame; reported per resume.
-void BM_RoutineResumes(benchmark::State& state) {
-    engine::Engine e(quiet_config());
+// `count` routines each waiting one frame, their objects made between them as a scene builds them.
+void start_frame_waiters(engine::Engine& e, int count) {
     e.open_empty_scene("bench");
-    const int count = int(state.range(0));
     for (int i = 0; i < count; ++i) {
         auto& w = e.create_object("o").add<FrameWaiter>();
         w.start_routine(w.loop());
     }
     e.run_frames(2);
+}
+
+// Whole frames with routines each waiting one frame; reported per resume (the empty frame's own
+// cost included).
+void BM_RoutineFrames(benchmark::State& state) {
+    engine::Engine e(quiet_config());
+    const int      count = int(state.range(0));
+    start_frame_waiters(e, count);
     for (auto _ : state) e.run_frame();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineFrames)->Arg(100)->Arg(10000);
+
+// The scheduler's resume pass alone over routines each waiting one frame; the clock moves on a
+// frame an iteration. Reported per resume.
+void BM_RoutineResumes(benchmark::State& state) {
+    engine::Engine e(quiet_config());
+    const int      count = int(state.range(0));
+    start_frame_waiters(e, count);
+    engine::RoutineScheduler& routines = e.routines();
+    for (auto _ : state) {
+        e.time().begin_frame(1.0 / 60.0);
+        routines.resume_due();
+    }
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["ns_per_resume"] =
         benchmark::Counter(double(count) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -24,18 +24,19 @@ void Component::set_enabled(bool on) {
     if (object_ && object_->scene()) engine().lifecycle().enabled_changed(*this);
 }
 
-bool Component::start_routine(Routine routine, std::string name) {
+RoutineHandle Component::start_routine(Routine routine, std::string name) {
     return engine().start_routine(*this, std::move(routine), std::move(name));
 }
 
-void Component::stop_routine(std::string_view name) { engine().stop_routine(*this, name); }
-void Component::stop_all_routines() { engine().end_routines_of(*this); }
+void Component::stop_routine(std::string_view name) { engine().routines().stop_named(*this, name); }
+void Component::stop_routine(RoutineHandle routine) { engine().routines().stop(routine); }
+void Component::stop_all_routines() { engine().routines().stop_all_of(*this); }
 
 void Component::repeat(std::function<void()> op, double first_delay, double period) {
-    engine().add_timer(*this, std::move(op), first_delay, period);
+    engine().routines().repeat(*this, std::move(op), first_delay, period);
 }
 
-void Component::cancel_repeats() { engine().cancel_timers(*this); }
+void Component::cancel_repeats() { engine().routines().cancel_repeats(*this); }
 
 std::string Component::describe() const {
     return readable_type_name(typeid(*this)) + " on '" + (object_ ? object_->name : std::string("?")) + "'";

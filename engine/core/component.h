@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
-#include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 
 namespace engine {
 
@@ -49,10 +49,12 @@ public:
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
-    // Routines. start_routine runs the routine up to its first wait; it fails (an error in the
-    // log, nothing run) when the object is not active in the hierarchy.
-    bool start_routine(Routine routine, std::string name = {});
+    // Routines. start_routine runs the routine up to its first wait and gives its handle, which
+    // engine().routines() answers about; it fails (an error in the log, nothing run, an empty
+    // handle) when the object is not active in the hierarchy.
+    RoutineHandle start_routine(Routine routine, std::string name = {});
     void stop_routine(std::string_view name);
+    void stop_routine(RoutineHandle routine);
     void stop_all_routines();
     int  running_routines() const { return int(routines_.size()); }
 
@@ -82,6 +84,7 @@ public:
 private:
     friend class Engine;
     friend class ObjectLifecycle;
+    friend class RoutineScheduler;
     friend class SceneObject;
 
     SceneObject*       object_        = nullptr;
@@ -94,11 +97,7 @@ private:
     // Per-frame dispatch: its place in each phase's list (-1: not there), or waiting to join.
     int                slots_[3]      = {-1, -1, -1};
     bool               joining_       = false;
-    struct OwnRoutine {
-        Routine::Handle handle;
-        std::string     name;
-    };
-    std::vector<OwnRoutine> routines_;   // its routines that have not ended, in start order
+    OwnedRoutines      routines_;            // its routines that have not ended, in start order
 };
 
 }  // namespace engine

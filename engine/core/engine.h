@@ -29,6 +29,7 @@
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/programming_error.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/services.h"
 #include "engine/core/time.h"
 
@@ -80,6 +81,9 @@ public:
     void run_real_seconds(double real_seconds) { frames_.run_real_seconds(real_seconds); }
     Time&       time() { return time_; }
     const Time& time() const { return time_; }
+    // Routines and repeating timers of the components (step 6).
+    RoutineScheduler&       routines() { return routines_; }
+    const RoutineScheduler& routines() const { return routines_; }
     // Real time passes with no frame run (a full-screen ad on a phone).
     void pass_real_time(double seconds) {
         const double before = time_.real_time();
@@ -214,29 +218,13 @@ public:
 
     // Counters for the frame-time display and tests.
     std::size_t live_component_count() const;
-    std::size_t routine_count() const { return routines_.size(); }
+    std::size_t routine_count() const { return routines_.running_count(); }
 
 private:
     friend class Component;
     friend class SceneObject;
     friend class Scene;
-    friend struct Wait;
-    friend class FrameLoop;        // steps routines and timers in the frame's order
-    friend class ObjectLifecycle;  // ends the routines and timers of components that go
-
-    struct Timer;
-
-    void resume_routines();
-    void step_routine(Routine::Handle h);
-    void finish_routine(Routine::Handle h);
-    void end_routine(Routine::Handle h);
-    static std::string routine_name(const Component& owner, Routine::Handle h);
-    void fire_timers();
-    void end_routines_of(Component& c);
-    bool start_routine(Component& owner, Routine routine, std::string name);
-    void stop_routine(Component& owner, std::string_view name);
-    void add_timer(Component& owner, std::function<void()> op, double first_delay, double period);
-    void cancel_timers(Component& owner);
+    RoutineHandle start_routine(Component& owner, Routine routine, std::string name);
 
     EngineConfig                            config_;
     Log                                     log_;
@@ -254,9 +242,7 @@ private:
     FrameLoop                               frames_{*this};
     SceneLoader                             scenes_{*this};
 
-    std::vector<Routine::Handle>            routines_;       // started and not ended; null: ended
-    bool                                    routines_dirty_ = false;
-    std::vector<std::unique_ptr<Timer>>     timers_;
+    RoutineScheduler                        routines_{time_, log_};
 
     Engine*                                 previous_current_ = nullptr;
 };

@@ -32,8 +32,8 @@ void FrameLoop::run_frame(double real_dt) {
     // 5. updates
     engine_.lifecycle().run_phase(ObjectLifecycle::kUpdate);
     // 6. routines and timers
-    engine_.resume_routines();
-    engine_.fire_timers();
+    engine_.routines().resume_due();
+    engine_.routines().fire_timers();
     // 7. late updates
     engine_.lifecycle().run_phase(ObjectLifecycle::kLate);
     // 8. drawing

@@ -182,7 +182,7 @@ void ObjectLifecycle::put_to_sleep(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.stage_ == Stage::live) deaden(c);
-        engine_.end_routines_of(c);
+        engine_.routines().stop_all_of(c);
     }
     for (std::size_t i = 0; i < o.children_.size(); ++i) reconcile(*o.children_[i]);
 }
@@ -327,8 +327,8 @@ void ObjectLifecycle::tear_down_component(Component& c) {
         std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));
         c.start_queued_ = false;
     }
-    engine_.end_routines_of(c);
-    engine_.cancel_timers(c);
+    engine_.routines().stop_all_of(c);
+    engine_.routines().cancel_repeats(c);
     if (created) engine_.guarded(c, "on_destroy", [&] { c.on_destroy(); });
     c.stage_ = Stage::gone;
 }

@@ -8,15 +8,17 @@
 //   }
 //
 // A routine is started with Component::start_routine and belongs to that component: it ends when
-// the component's object is deactivated or destroyed, or when it is stopped by name or with all of
-// the component's routines. A routine may co_await another Routine, which then runs to its end
-// inside the first one. Parameters must be taken by value.
+// the component's object is deactivated or destroyed, or when it is stopped by its handle, by name
+// or with all of the component's routines. A routine may co_await another Routine, which then
+// runs to its end inside the first one. Parameters must be taken by value.
+//
+// Only a scheduler (engine/core/routine_scheduler.h) runs a routine: the coroutine itself is not
+// reachable from outside, so every wait belongs to a started routine.
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <utility>
-
-#include "engine/core/time.h"
 
 // Awaiting a routine hands control over by a tail call (symmetric transfer). The browser build
 // cannot use tail calls (its stack unwinding for the browser's turns does not support them), so
@@ -29,7 +31,7 @@
 
 namespace engine {
 
-class Component;
+class RoutineScheduler;
 
 #if ROUTINE_NESTED_RESUME
 // An ordinary call: a resume written inside a coroutine right before it suspends would again be
@@ -37,22 +39,40 @@ class Component;
 [[gnu::noinline]] inline void resume_nested(std::coroutine_handle<> handle) { handle.resume(); }
 #endif
 
-enum class WakeKind : unsigned char { now, scaled_time, real_time, next_frame };
-
-// A started routine's wake condition and bookkeeping. It lives in the outermost routine's own
-// frame (no allocation of its own) and is shared with the routines it awaits. It is kept small,
-// with what each frame reads first, so that a resume touches as little of the frame as it can.
-struct RoutineState {
-    WakeKind                wake      = WakeKind::now;
-    bool                    running   = false;  // inside a step
-    bool                    cancelled = false;  // ended during its own step: ends when the step does
-    unsigned                slot      = 0;      // index in the engine's list of routines
-    unsigned long long      suspended_frame = 0;
-    double                  wake_at         = 0;
-    std::coroutine_handle<> current;            // innermost routine to resume
-    const Time*             clock = nullptr;    // the owning engine's clock, read when a wait starts
-    Component*              owner = nullptr;
+// A started routine, as its scheduler knows it: the routine's slot and the slot's generation, so
+// that a handle kept after the routine ended never names a later routine in the same slot.
+struct RoutineHandle {
+    static constexpr std::uint32_t kNone = ~std::uint32_t(0);
+    std::uint32_t id         = kNone;
+    std::uint32_t generation = 0;
+    explicit operator bool() const { return id != kNone; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
 };
+
+// The one state of a routine: running from its start (in a step or waiting) until it ends, once,
+// as finished (its body returned), failed (its body threw) or stopped (ended from outside).
+enum class RoutineStatus : unsigned char { running, finished, failed, stopped };
+
+// Which clock a timed wait counts on; none for a wait of one frame.
+enum class WaitClock : unsigned char { scaled, real, none };
+
+// The resume state of a started routine, read by its scheduler's resume pass: what its latest
+// wait waits for, and whether its step is running or must end it. It lives in the outermost
+// routine's own frame (no allocation of its own), where a resume touches it anyway, and is shared
+// with the routines it awaits. The routine's own state (running, finished, ...) is its record's.
+struct RoutineState {
+    std::coroutine_handle<> current;                    // innermost routine, resumed next
+    RoutineScheduler*       scheduler = nullptr;        // the scheduler that runs it
+    double                  wake_at   = 0;              // on `clock`, for a timed wait
+    WaitClock               clock     = WaitClock::none;
+    bool                    in_step   = false;          // being resumed now
+    bool                    ends      = false;          // ends when the running step returns
+};
+
+// The report of a wait in a routine that no scheduler runs (it would stay suspended for ever).
+void report_unscheduled_wait();
+// The report of a routine awaited while another routine already runs it.
+void report_routine_awaited_twice();
 
 class Routine {
 public:
@@ -72,7 +92,10 @@ public:
             // The parent resumes inside this call; the ended frame is not touched after it.
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (!p.parent) return;
+                if (!p.parent) {
+                    if (p.state) p.state->ends = true;
+                    return;
+                }
                 if (p.state) p.state->current = p.parent;
                 resume_nested(p.parent);
             }
@@ -83,6 +106,7 @@ public:
                     if (p.state) p.state->current = p.parent;
                     return p.parent;
                 }
+                if (p.state) p.state->ends = true;  // the outermost routine returned or threw
                 return std::noop_coroutine();
             }
 #endif
@@ -95,7 +119,6 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
-    explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {
         if (this != &other) {
@@ -108,14 +131,12 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine() { reset(); }
 
+    // Drops a routine that was never started (its frame is destroyed, destructors run).
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
     }
-    // Hands the coroutine over to the caller, who destroys it.
-    Handle release() { return std::exchange(handle_, {}); }
-    Handle handle() const { return handle_; }
-    bool   done() const { return !handle_ || handle_.done(); }
+    bool empty() const { return !handle_; }
 
     // Awaiting a routine runs it inside the caller until it ends.
     struct Awaiter {
@@ -124,61 +145,73 @@ public:
 #if ROUTINE_NESTED_RESUME
         // The child runs inside this call; the awaiter (in the parent's frame) is not touched
         // after it, as the parent may already have gone on.
-        void await_suspend(Handle parent) noexcept {
-            Handle started = child;
-            auto&  cp      = child.promise();
-            cp.parent      = parent;
-            cp.state       = parent.promise().state;
-            if (cp.state) {
-                cp.state->current = child;
-                cp.state->wake    = WakeKind::now;
-            }
-            resume_nested(started);
+        bool await_suspend(Handle parent) noexcept {
+            if (!adopt(parent)) return false;
+            resume_nested(child);
+            return true;
         }
 #else
         std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-            auto& cp  = child.promise();
-            cp.parent = parent;
-            cp.state  = parent.promise().state;
-            if (cp.state) {
-                cp.state->current = child;
-                cp.state->wake    = WakeKind::now;
-            }
+            if (!adopt(parent)) return parent;
             return child;
         }
 #endif
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
         }
+
+    private:
+        // The child joins its parent's routine; one that another routine already runs is refused
+        // (reported, and the parent goes on at once).
+        bool adopt(Handle parent) const noexcept {
+            auto& cp = child.promise();
+            if (cp.parent || cp.state) {
+                report_routine_awaited_twice();
+                return false;
+            }
+            cp.parent = parent;
+            cp.state  = parent.promise().state;
+            if (cp.state) cp.state->current = child;
+            return true;
+        }
     };
     Awaiter operator co_await() const& noexcept { return {handle_}; }
     Awaiter operator co_await() const&& noexcept { return {handle_}; }
 
 private:
+    friend class RoutineScheduler;
+    explicit Routine(Handle h) : handle_(h) {}
+    // Hands the coroutine over to the scheduler, which destroys it.
+    Handle release() { return std::exchange(handle_, {}); }
+
     Handle handle_;
 };
 
 // The waits. Each resumes in the first frame (after the one it started in) whose clock has
-// reached the start time plus the wait.
+// reached the start time plus the wait. A wait notes itself in its routine's state; only a timed
+// wait reads a clock, its scheduler's.
 struct Wait {
-    WakeKind kind;
-    double   amount;
-    bool     await_ready() const noexcept { return false; }
-    // The engine notes the frame of the suspension when the step returns; only timed waits read
-    // the clock here.
-    void     await_suspend(Routine::Handle h) const noexcept {
+    WaitClock clock;
+    double    amount;
+    bool      await_ready() const noexcept { return false; }
+    void      await_suspend(Routine::Handle h) const noexcept;
+    void      await_resume() const noexcept {}
+};
+
+// A wait for the next frame, with nothing to keep in the frame across the suspension.
+struct NextFrameWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
         RoutineState* s = h.promise().state;
-        if (!s) return;
+        if (!s) [[unlikely]] return report_unscheduled_wait();
         s->current = h;
-        s->wake    = kind;
-        if (kind == WakeKind::scaled_time && s->clock) s->wake_at = s->clock->time() + amount;
-        else if (kind == WakeKind::real_time && s->clock) s->wake_at = s->clock->real_time() + amount;
+        s->clock   = WaitClock::none;
     }
     void await_resume() const noexcept {}
 };
 
-inline Wait seconds(double s) { return {WakeKind::scaled_time, s}; }
-inline Wait real_seconds(double s) { return {WakeKind::real_time, s}; }
-inline Wait next_frame() { return {WakeKind::next_frame, 0}; }
+inline Wait          seconds(double s) { return {WaitClock::scaled, s}; }
+inline Wait          real_seconds(double s) { return {WaitClock::real, s}; }
+inline NextFrameWait next_frame() { return {}; }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 // overlay, fail and passed panels, the mission offer and the five start offers with their typed
 // texts, the boarding buttons, repair and health, the vehicle choice, the music and sound
 // switches), the takeover's enter and exit buttons, the on-screen driving controls `rcc_canvas`
-// with its pedal and steering buttons, the minimap with its route, renderer and the driving
-// camera `rcc_camera`, and the cut-scene caption line.
+// with its pedals and the steering control of each control type, the minimap with its route,
+// renderer and the driving camera `rcc_camera`, and the cut-scene caption line.
 #include "scenes/gameplay/gameplay_assembly.h"
 
 namespace scenes::city_play {

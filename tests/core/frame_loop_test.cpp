@@ -62,7 +62,7 @@ public:
     int  updates = 0;
     int  quit_at = 3;
     void on_update() override {
-        if (++updates == quit_at) engine().quit();
+        if (++updates == quit_at) engine().frames().quit();
     }
 };
 

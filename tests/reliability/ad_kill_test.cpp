@@ -66,10 +66,10 @@ TEST(AdKillHarness, KillsDuringFullScreenAdsLoseNoRewardAndPayNoneTwice) {
     const fs::path  data   = root / "data";
     fs::remove_all(root);
     fs::create_directories(data);
-    std::mt19937         rng(20261224);
-    AdKillFigures              figures;
-    std::optional<int>   verified;  // the balance the file held after the previous kill
-    const auto           started = Clock::now();
+    std::mt19937       rng(20261224);
+    AdKillFigures      figures;
+    std::optional<int> verified;  // the balance the file held after the previous kill
+    const auto         started = Clock::now();
 
     for (long long kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
@@ -77,7 +77,7 @@ TEST(AdKillHarness, KillsDuringFullScreenAdsLoseNoRewardAndPayNoneTwice) {
         reliability::Victim v = reliability::spawn_victim(AD_WATCHER, {data.string(), std::to_string(kill + 1)}, log);
         ASSERT_GT(v.pid, 0) << "cannot start " << AD_WATCHER;
         reliability::LineReader reader(v.out);
-        WatcherLines said;
+        WatcherLines            said;
         // The game starts on what is stored, then plays up to a chosen ask.
         const long ask_to_kill = std::uniform_int_distribution<long>(1, 3)(rng);
         const bool after_pay   = std::uniform_int_distribution<int>(0, 3)(rng) == 0;  // else while the ad is up

@@ -46,7 +46,7 @@ TEST(CrashHarness, KillsAtRandomMomentsOfFlushingPlayLoseNoFlushedValue) {
     fs::remove_all(root);
     fs::create_directories(data);
     std::mt19937 rng(20261224);
-    CrashFigures      figures;
+    CrashFigures figures;
     StoredValues verified;  // what the file held after the previous kill
     const auto   started = Clock::now();
 

@@ -29,6 +29,8 @@
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
 #include "kits/minimap/minimap_renderer.h"
+#include "kits/vehicle/car_controller.h"
+#include "kits/vehicle/driving_controls.h"
 #include "scenes/gameplay/gameplay_builder.h"
 #include "scenes/gameplay/hud_labels.h"
 #include "scenes/gameplay_scene.h"
@@ -204,6 +206,26 @@ TEST_F(GameplaySceneTest, TheHelicopterIsFilmedInFlightAndLeftWhereItLandedWithT
         EXPECT_LT(engine::distance(engine::Vec3(body.x, 0, body.z), engine::Vec3(parked.x, 0, parked.z)), 6.0f) << "beside it";
         EXPECT_NEAR(body.y, parked.y, 0.5f);
     }
+}
+
+// A pedal held down as the car is left (the finger still on the gas) is let go with the controls:
+// the next car driven does not set off by itself.
+TEST_F(GameplaySceneTest, APedalHeldWhileLeavingTheCarIsNotStillDownInTheNextOne) {
+    load();
+    city->car_enter();
+    run_seconds(2);
+    auto* controls = city->rcc_canvas->get<kits::vehicle::DrivingControls>();
+    ASSERT_NE(controls, nullptr);
+    controls->press_gas(true);  // as the gas button's pointer-down does
+    run_frames(2);
+    auto* car = city->cars[std::size_t(city->carno)]->get<kits::vehicle::CarController>();
+    EXPECT_EQ(car->throttle, 1);
+    city->car_exit();
+    run_seconds(2);
+    city->car_enter();
+    run_seconds(2);
+    ASSERT_TRUE(active("rcc_canvas"));
+    EXPECT_EQ(car->throttle, 0) << "no finger on the gas any more";
 }
 
 TEST_F(GameplaySceneTest, MissionEnemiesMatchTheTargetsAndFightBack) {

@@ -1,6 +1,8 @@
 #include "engine/platform/sdl_gl/gl_resources.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -54,18 +56,46 @@ void upload_mesh(GpuMesh& gpu, const Mesh& mesh, GLuint instance_buffer) {
 
 }  // namespace
 
-void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool mipmaps) {
+std::vector<std::uint8_t> halve_rgba(const std::uint8_t* pixels, int width, int height) {
+    const int half_w = std::max(width / 2, 1), half_h = std::max(height / 2, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(half_w) * half_h * 4);
+    auto at = [&](int x, int y, int c) { return unsigned(pixels[(static_cast<std::size_t>(y) * width + x) * 4 + c]); };
+    for (int y = 0; y < half_h; ++y) {
+        const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < half_w; ++x) {
+            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<std::size_t>(y) * half_w + x) * 4 + c] =
+                    static_cast<std::uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+    }
+    return out;
+}
+
+void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool mipmaps, bool same_size) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    auto level_image = [&](int level, int w, int h, const void* data) {
+        if (same_size) glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, data);
+        else glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    };
+    level_image(0, width, height, pixels);
+    if (!same_size) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps && pixels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    }
+    if (!mipmaps || !pixels) return;
+    // The smaller pictures from our own box filter: the driver's mipmap pass is a chain of draws
+    // (in the software driver, several milliseconds for a 256 × 256 picture that changes every frame).
+    std::vector<std::uint8_t> level(static_cast<const std::uint8_t*>(pixels),
+                                    static_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(width) * height * 4);
+    for (int n = 1, w = width, h = height; w > 1 || h > 1; ++n) {
+        level = halve_rgba(level.data(), w, h);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        level_image(n, w, h, level.data());
     }
 }
 
@@ -95,11 +125,13 @@ GLuint Resources::texture(const std::shared_ptr<Texture>& texture) {
     if (gpu.source.lock() != texture || gpu.width != texture->width || gpu.height != texture->height ||
         gpu.revision != texture->revision) {
         if (!gpu.texture) gpu.texture = make_texture();
+        // A repainted picture of the same size goes into the storage it already has.
+        const bool same_size = gpu.source.lock() == texture && gpu.width == texture->width && gpu.height == texture->height;
         gpu.source   = texture;
         gpu.revision = texture->revision;
         gpu.width  = texture->width;
         gpu.height = texture->height;
-        upload_rgba(gpu.texture.id(), texture->width, texture->height, texture->pixels.data(), true);
+        upload_rgba(gpu.texture.id(), texture->width, texture->height, texture->pixels.data(), true, same_size);
     }
     return gpu.texture.id();
 }

@@ -2,9 +2,11 @@
 // The GPU copies of the drawing model's assets: meshes (vertex array with vertex and index
 // buffers), textures and render targets, uploaded on first use and kept while the asset lives.
 // An entry whose asset has gone (its weak pointer expired) is dropped by collect().
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/sdl_gl/gl_objects.h"
 #include "engine/render/mesh.h"
@@ -76,7 +78,11 @@ private:
     Buffer                                            instances_;
 };
 
-// Uploads RGBA8 pixels (rows from the top) into a bound-and-made texture with mipmaps.
-void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool mipmaps);
+// Uploads RGBA8 pixels (rows from the top) into a made texture, with its smaller pictures when
+// `mipmaps`; `same_size` writes into the storage of an earlier upload of that size.
+void upload_rgba(GLuint texture, int width, int height, const void* pixels, bool mipmaps, bool same_size = false);
+// The next smaller picture of RGBA8 pixels: half the size (at least 1), each pixel the rounded
+// mean of the 2 × 2 it covers.
+std::vector<std::uint8_t> halve_rgba(const std::uint8_t* pixels, int width, int height);
 
 }  // namespace engine::gl

@@ -4,6 +4,22 @@
 
 namespace engine::gl::shaders {
 
+namespace {
+
+// A shader source with "#define NAME" after its version line.
+std::string with_define(const char* source, const char* name) {
+    const std::string_view text(source);
+    const std::size_t      line_end = text.find('\n') + 1;
+    std::string            out(text.substr(0, line_end));
+    out += "#define ";
+    out += name;
+    out += '\n';
+    out += text.substr(line_end);
+    return out;
+}
+
+}  // namespace
+
 const char* const kSurfaceVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -134,13 +150,6 @@ void main() {
 }
 )";
 
-std::string surface_fragment(bool textured) {
-    const std::string_view source(kSurfaceFragment);
-    const std::size_t      line_end = source.find('\n') + 1;
-    std::string            out(source.substr(0, line_end));
-    if (textured) out += "#define TEXTURED\n";
-    out += source.substr(line_end);
-    return out;
-}
+std::string surface_fragment(bool textured) { return textured ? with_define(kSurfaceFragment, "TEXTURED") : kSurfaceFragment; }
 
 }  // namespace engine::gl::shaders

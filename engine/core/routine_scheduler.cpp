@@ -1,0 +1,262 @@
+#include "engine/core/routine_scheduler.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/programming_error.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+void report_unscheduled_wait() {
+    programming_error("a routine waits though no scheduler runs it, so it would never resume: start it with "
+                      "start_routine, or co_await it inside a started routine");
+}
+
+void report_routine_awaited_twice() {
+    programming_error("a routine is awaited while another routine already runs it: await each routine once "
+                      "(the second awaiter goes on without waiting)");
+}
+
+RoutineScheduler::RoutineScheduler(const Time& clock, Log& log) : clock_(clock), log_(log) {}
+
+RoutineScheduler::~RoutineScheduler() { shut_down(); }
+
+// ---------------------------------------------------------------- starting and stepping
+
+RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string name) {
+    if (routine.empty()) return {};
+    const Routine::Handle frame = routine.release();
+    RoutineState&         state = frame.promise().own_state;
+    frame.promise().state       = &state;
+    state.current               = frame;
+    state.scheduler             = this;
+
+    const std::uint32_t id = take_record();
+    Record&             r  = records_[id];
+    r.frame                = frame;
+    r.owner                = &owner;
+    r.name                 = std::move(name);
+    r.status               = RoutineStatus::running;
+    r.start_frame          = clock_.frame_count();
+    r.position             = std::uint32_t(frames_.size());
+    const RoutineHandle handle{id, r.generation};
+    frames_.push_back(frame);
+    ids_.push_back(id);
+    owner.routines_.push_back(id);
+    step(frames_.size() - 1);
+    return handle;
+}
+
+// Runs a routine up to its next wait; one that returned, threw or was stopped during the step
+// ends when it returns.
+[[gnu::always_inline]] inline void RoutineScheduler::step(std::size_t position) {
+    RoutineState& state = frames_[position].promise().own_state;
+    state.in_step       = true;
+    state.current.resume();
+    state.in_step = false;
+    if (state.ends) [[unlikely]]
+        end(ids_[position]);
+}
+
+double RoutineScheduler::now(WaitClock clock) const {
+    return clock == WaitClock::real ? clock_.real_time() : clock_.time();
+}
+
+void Wait::await_suspend(Routine::Handle h) const noexcept {
+    RoutineState* s = h.promise().state;
+    if (!s) [[unlikely]] return report_unscheduled_wait();
+    s->current = h;
+    s->clock   = clock;
+    s->wake_at = s->scheduler->now(clock) + amount;
+}
+
+void RoutineScheduler::resume_due() {
+    const unsigned long long frame = clock_.frame_count();
+    // Routines started in an earlier frame join now; those of this frame after the pass.
+    while (joined_ < frames_.size() && (!frames_[joined_] || records_[ids_[joined_]].start_frame < frame)) ++joined_;
+    const std::size_t n = joined_;
+    double            now[2];
+    now[std::size_t(WaitClock::scaled)] = clock_.time() + Time::kWaitTolerance;
+    now[std::size_t(WaitClock::real)]   = clock_.real_time() + Time::kWaitTolerance;
+    // Frames are scattered on the heap: each is fetched (both lines a resume reads) a few
+    // routines ahead of its resume.
+    constexpr std::size_t kAhead = 8;
+    const auto            resume_if_due = [&](std::size_t i) {
+        const Routine::Handle h = frames_[i];
+        if (!h) return;
+        const RoutineState& s = h.promise().own_state;
+        if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) return;
+        step(i);
+    };
+    std::size_t i = 0;
+    for (; i + kAhead < n; ++i) {
+        char* ahead = static_cast<char*>(frames_[i + kAhead].address());
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+        resume_if_due(i);
+    }
+    for (; i < n; ++i) resume_if_due(i);
+    if (holes_) compact();
+}
+
+void RoutineScheduler::compact() {
+    std::size_t kept = 0, joined = 0;
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        if (!frames_[i]) continue;
+        if (i < joined_) ++joined;
+        records_[ids_[i]].position = std::uint32_t(kept);
+        frames_[kept]              = frames_[i];
+        ids_[kept++]               = ids_[i];
+    }
+    frames_.resize(kept);
+    ids_.resize(kept);
+    joined_ = joined;
+    holes_  = 0;
+}
+
+// ---------------------------------------------------------------- ending
+
+void RoutineScheduler::stop(RoutineHandle routine) {
+    if (running(routine)) stop_id(routine.id);
+}
+
+bool RoutineScheduler::stop_id(std::uint32_t id) {
+    Record& r = records_[id];
+    r.status  = RoutineStatus::stopped;
+    if (RoutineState& state = r.frame.promise().own_state; state.in_step) {
+        state.ends = true;
+        return true;
+    }
+    end(id);
+    return false;
+}
+
+void RoutineScheduler::stop_named(Component& owner, std::string_view name) {
+    auto& own = owner.routines_;
+    for (std::size_t i = 0; i < own.size();)
+        if (records_[own[i]].name != name || stop_id(own[i])) ++i;
+}
+
+void RoutineScheduler::stop_all_of(Component& owner) {
+    auto& own = owner.routines_;
+    for (std::size_t i = 0; i < own.size();)
+        if (stop_id(own[i])) ++i;
+}
+
+// The one way a routine ends (never inside its own step): its final state, off its entry and its
+// owner, a failure logged, its record freed, and last its frame destroyed, whose destructors may
+// start or stop other routines.
+void RoutineScheduler::end(std::uint32_t id) {
+    Record&               r     = records_[id];
+    const Routine::Handle frame = std::exchange(r.frame, {});
+    Component&            owner = *std::exchange(r.owner, nullptr);
+    const bool            threw = frame.done() && frame.promise().error;
+    if (threw) r.status = RoutineStatus::failed;
+    else if (r.status == RoutineStatus::running) r.status = frame.done() ? RoutineStatus::finished : RoutineStatus::stopped;
+
+    frames_[r.position] = {};
+    ++holes_;
+    std::erase(owner.routines_, id);
+    const std::string name = std::move(r.name);
+    r.name.clear();
+    free_.push_back(id);
+    if (threw) report_failure(owner, name, frame.promise().error);
+    frame.destroy();
+}
+
+void RoutineScheduler::shut_down() {
+    for (std::size_t i = 0; i < frames_.size(); ++i)
+        if (frames_[i]) stop_id(ids_[i]);
+    compact();
+    timers_.clear();
+}
+
+void RoutineScheduler::report_failure(const Component& owner, const std::string& name, const std::exception_ptr& error) {
+    const std::string where = owner.describe() + " routine " + name;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& ex) {
+        report(where, ex.what());
+    } catch (...) {
+        report(where, "unknown exception");
+    }
+}
+
+void RoutineScheduler::report(std::string_view where, std::string_view what) {
+    log_.write(LogLevel::error, "Exception in " + std::string(where) + ": " + std::string(what));
+}
+
+// ---------------------------------------------------------------- records
+
+std::uint32_t RoutineScheduler::take_record() {
+    if (free_.size() > kEndedRecordsKept) {
+        const std::uint32_t id = free_.front();
+        free_.pop_front();
+        ++records_[id].generation;
+        return id;
+    }
+    records_.emplace_back();
+    return std::uint32_t(records_.size() - 1);
+}
+
+std::optional<RoutineStatus> RoutineScheduler::status(RoutineHandle routine) const {
+    if (!routine || routine.id >= records_.size() || records_[routine.id].generation != routine.generation)
+        return std::nullopt;
+    return records_[routine.id].status;
+}
+
+// ---------------------------------------------------------------- timers
+
+void RoutineScheduler::repeat(Component& owner, std::function<void()> op, double first_delay, double period) {
+    auto t    = std::make_unique<Timer>();
+    t->owner  = Ref<Component>(owner);
+    t->raw    = &owner;
+    t->op     = std::move(op);
+    t->next   = clock_.time() + first_delay;
+    t->period = period;
+    timers_.push_back(std::move(t));
+}
+
+void RoutineScheduler::cancel_repeats(const Component& owner) {
+    for (auto& t : timers_)
+        if (t->raw == &owner) t->dead = true;
+}
+
+void RoutineScheduler::fire_timers() {
+    if (timers_.empty()) return;
+    const double      now      = clock_.time() + Time::kWaitTolerance;
+    const std::size_t n        = timers_.size();
+    bool              any_dead = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Timer* t = timers_[i].get();
+        if (t->dead || !t->owner) {
+            t->dead = any_dead = true;
+            continue;
+        }
+        // A timer behind by more than this many periods (a long frame, a tiny period) catches up
+        // over the next frames instead of firing without end in this one.
+        constexpr int kMaxFiresPerFrame = 100;
+        int           fires             = 0;
+        while (!t->dead && t->owner && now >= t->next) {
+            if (fires++ == kMaxFiresPerFrame) {
+                log_.write(LogLevel::warning, t->raw->describe() + " repeating timer: more than " +
+                                                  std::to_string(kMaxFiresPerFrame) + " periods behind; the rest fire later");
+                break;
+            }
+            t->next += t->period > 0 ? t->period : std::numeric_limits<double>::infinity();
+            try {
+                t->op();
+            } catch (const std::exception& e) {
+                report(t->raw->describe() + " repeating timer", e.what());
+            } catch (...) {
+                report(t->raw->describe() + " repeating timer", "unknown exception");
+            }
+        }
+    }
+    if (any_dead) std::erase_if(timers_, [](auto& t) { return t->dead; });
+}
+
+}  // namespace engine
