@@ -25,6 +25,7 @@
 #include "scenes/scene_checks.h"
 #include "scenes/shared_assets.h"
 #include "scenes/shown_car_name.h"
+#include "scenes/shown_control_type.h"
 #include "scenes/ui_art.h"
 #include "scenes/ui_builder.h"
 
@@ -366,10 +367,10 @@ void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
     m.sound->sounddon  = menu_button(m, panel, "sounddon", "On", {60, 70}, sound + "SoundOff", m.sound, {}, {160, 60}).object();
     m.sound->sounddoff = menu_button(m, panel, "sounddoff", "Off", {60, 70}, sound + "SoundOn", m.sound, {}, {160, 60}).object();
     ui::text(panel, "controls", "Driving controls", {0, -20}, {600, 50}, 30);
-    constexpr std::array<const char*, 4> kControls{"Buttons", "Tilt", "Wheel", "Joystick"};
     for (int c = 0; c < 4; ++c)
-        menu_button(m, panel, with_arg("MenuController.ChangeControl", c), kControls[std::size_t(c)],
+        menu_button(m, panel, with_arg("MenuController.ChangeControl", c), control_type_name(c),
                     {-300.0f + 200.0f * float(c), -100}, "MenuController.ChangeControl", m.menu, {c}, {180, 60});
+    panel.add<ShownControlType>().label = ui::text(panel, "chosen controls", "", {0, -150}, {600, 34}, 24);
     menu_button(m, panel, "", "Remove ads", {0, -200}, "AdsController.RemoveAds", nullptr, {}, {260, 60});
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
     build_ad_test_panel(panel, *m.sound);

@@ -5,7 +5,10 @@
 // A started routine has one record, named by its handle, with one state: running until it ends,
 // then finished, failed or stopped. Every routine ends through one path (end), which takes it off
 // its owner, logs a failure and destroys its frame (destructors inside the routine run). A routine
-// in a step (its own, or one of a routine it started) ends when that step returns.
+// stopped while its step runs (also while that step runs the first part of a routine it started)
+// ends when the step returns. A routine's coroutine is reachable only through its scheduler, so
+// every wait belongs to a started routine; a wait or an await that could never resume is a
+// programming error (engine/core/programming_error.h), not a silent hang.
 //
 // Resume order is start order. The resume pass walks one packed list of frames in start order and
 // reads each routine's wait from its frame, which the resume touches anyway; a routine's record

@@ -1,0 +1,21 @@
+#include "scenes/shown_control_type.h"
+
+#include <array>
+#include <string>
+
+#include "kits/vehicle/driving_controls.h"
+
+namespace scenes {
+
+const char* control_type_name(int type) {
+    static constexpr std::array<const char*, 4> kNames{"Buttons", "Tilt", "Wheel", "Joystick"};
+    return type >= 0 && type < int(kNames.size()) ? kNames[std::size_t(type)] : "";
+}
+
+void ShownControlType::on_update() {
+    if (!label) return;
+    const std::string shown = std::string("Driving with: ") + control_type_name(kits::vehicle::DrivingControls::control_type());
+    if (label->text != shown) label->text = shown;
+}
+
+}  // namespace scenes
