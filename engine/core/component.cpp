@@ -21,7 +21,7 @@ Engine&    Component::engine() const { return object_->engine(); }
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_ && object_->scene() && !engine().is_building()) engine().refresh(*object_);
+    if (object_ && object_->scene()) engine().lifecycle().enabled_changed(*this);
 }
 
 RoutineHandle Component::start_routine(Routine routine, std::string name) {

@@ -1,9 +1,10 @@
 #pragma once
 // Components: behaviour attached to a scene object. Every hook is optional; see the engine's
-// lifecycle rules in engine.h.
+// lifecycle rules in engine/core/object_lifecycle.h.
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -19,6 +20,9 @@ struct Contact;
 
 class Component : public Lifetime {
 public:
+    // Where a component is in its lifecycle; see engine/core/object_lifecycle.h.
+    enum class Stage : unsigned char { unborn, created, live, asleep, destroying, gone };
+
     Component()                            = default;
     ~Component() override                  = default;
 
@@ -28,16 +32,17 @@ public:
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
+    Stage stage() const { return stage_; }
     // Enabled on an object that is active in the hierarchy.
-    bool is_live() const { return live_; }
+    bool is_live() const { return stage_ == Stage::live; }
 
     // Hooks.
     virtual void on_create() {}
     virtual void on_enable() {}
     virtual void on_start() {}
-    virtual void on_update() { absent_hooks_ |= kUpdateHook; }
-    virtual void on_late_update() { absent_hooks_ |= kLateHook; }
-    virtual void on_physics_step() { absent_hooks_ |= kPhysicsHook; }
+    virtual void on_update() {}
+    virtual void on_late_update() {}
+    virtual void on_physics_step() {}
     virtual void on_trigger_enter(Collider&) {}
     virtual void on_trigger_exit(Collider&) {}
     virtual void on_collision_enter(const Contact&) {}
@@ -60,24 +65,36 @@ public:
     // Readable name for log lines: the type and the object's name.
     std::string describe() const;
 
-private:
-    friend class Engine;
-    friend class SceneObject;
-    friend class RoutineScheduler;
-
+    // The per-frame hooks a type overrides, one bit each: only those are called each frame. Read
+    // from the type when it is added, so an override that calls the base hook still counts.
     static constexpr unsigned char kUpdateHook  = 1;
     static constexpr unsigned char kLateHook    = 2;
     static constexpr unsigned char kPhysicsHook = 4;
+    template <class T>
+    static constexpr unsigned char frame_hooks_of() {
+        static_assert(std::is_base_of_v<Component, T>);
+        using Hook = void (Component::*)();
+        unsigned char hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::on_update), Hook>) hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::on_late_update), Hook>) hooks |= kLateHook;
+        if constexpr (!std::is_same_v<decltype(&T::on_physics_step), Hook>) hooks |= kPhysicsHook;
+        return hooks;
+    }
+
+private:
+    friend class Engine;
+    friend class ObjectLifecycle;
+    friend class RoutineScheduler;
+    friend class SceneObject;
 
     SceneObject*       object_        = nullptr;
-    unsigned long long serial_        = 0;
+    unsigned long long serial_        = 0;               // creation order across the run
     bool               enabled_       = true;
-    bool               created_       = false;
-    bool               live_          = false;
-    bool               started_       = false;
-    bool               start_queued_  = false;
-    bool               destroying_    = false;
-    unsigned char      absent_hooks_  = 0;
+    Stage              stage_         = Stage::unborn;
+    unsigned char      frame_hooks_   = 0;               // kUpdateHook, kLateHook, kPhysicsHook
+    bool               started_       = false;           // on_start has run
+    bool               start_queued_  = false;           // in the start step's list
+    // Per-frame dispatch: its place in each phase's list (-1: not there), or waiting to join.
     int                slots_[3]      = {-1, -1, -1};
     bool               joining_       = false;
     OwnedRoutines      routines_;            // its routines that have not ended, in start order

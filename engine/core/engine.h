@@ -23,6 +23,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/core/object_lifecycle.h"
 #include "engine/core/operations.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
@@ -66,9 +67,11 @@ public:
     bool headless() const { return config_.headless; }
 
     // The parts, for components through engine(); the calls below forward to them.
-    FrameLoop&         frames() { return frames_; }
-    SceneLoader&       scenes() { return scenes_; }
-    const SceneLoader& scenes() const { return scenes_; }
+    FrameLoop&             frames() { return frames_; }
+    SceneLoader&           scenes() { return scenes_; }
+    const SceneLoader&     scenes() const { return scenes_; }
+    ObjectLifecycle&       lifecycle() { return lifecycle_; }
+    const ObjectLifecycle& lifecycle() const { return lifecycle_; }
 
     // --- frames
     // Runs one frame; real_dt is ignored headless (the virtual clock's step is used).
@@ -113,19 +116,20 @@ public:
     // outermost scope ends (scene builders and templates run inside one).
     class BuildScope {
     public:
-        explicit BuildScope(Engine& e) : engine_(e) { engine_.begin_build(); }
-        ~BuildScope() { engine_.end_build(nullptr); }
+        explicit BuildScope(Engine& e) : lifecycle_(e.lifecycle()) { lifecycle_.begin_build(); }
+        ~BuildScope() { lifecycle_.end_build(); }
         BuildScope(const BuildScope&)            = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
     private:
-        Engine& engine_;
+        ObjectLifecycle& lifecycle_;
     };
     SceneObject& create_object(std::string name);  // a root of the active scene
     using Template = std::function<void(SceneObject&)>;
     SceneObject& instantiate(const Template& build, const Vec3& position, const Quat& rotation);
-    void destroy(SceneObject& object);
-    void destroy(Component& component);
+    // At the end of the frame; until then the target still exists.
+    void destroy(SceneObject& object) { lifecycle_.destroy(object); }
+    void destroy(Component& component) { lifecycle_.destroy(component); }
     template <class T>
     T* find_first() const {
         return scenes_.find_first<T>();
@@ -220,29 +224,7 @@ private:
     friend class Component;
     friend class SceneObject;
     friend class Scene;
-    friend class FrameLoop;    // steps the objects' lifecycle in the frame's order
-    friend class SceneLoader;  // tears down the objects of unloaded scenes
-
-    enum Phase { kUpdate = 0, kLate = 1, kPhysics = 2 };
-
-    // lifecycle
-    bool is_building() const { return building_ > 0; }
-    void refresh(SceneObject& object);
-    void enliven(Component& c);
-    void deaden(Component& c);
-    void join_lists(Component& c);
-    void leave_lists(Component& c);
-    void apply_joins();
-    void compact_lists();
-    void run_phase(Phase phase, void (Component::*hook)(), unsigned char absent_bit, const char* hook_name);
-    void run_phase(Phase phase);  // that phase's hook on every listed component
-    void run_starts();
-    void apply_destroys();
-    void teardown(SceneObject& object);
-    void teardown(Component& c);
     RoutineHandle start_routine(Component& owner, Routine routine, std::string name);
-    void begin_build() { ++building_; }
-    void end_build(SceneObject* root_or_null);
 
     EngineConfig                            config_;
     Log                                     log_;
@@ -256,18 +238,9 @@ private:
     OperationRegistry                       operations_;
     std::unordered_map<std::type_index, std::any> services_;
     std::vector<std::type_index>            service_order_;  // services end in reverse order
+    ObjectLifecycle                         lifecycle_{*this};  // before the scenes: outlives them
     FrameLoop                               frames_{*this};
     SceneLoader                             scenes_{*this};
-    int                                     building_ = 0;
-    std::vector<SceneObject*>               built_roots_;
-
-    unsigned long long                      next_serial_ = 1;
-    std::vector<Component*>                 lists_[3];
-    std::size_t                             holes_[3] = {0, 0, 0};
-    std::vector<Component*>                 joins_;
-    std::vector<Component*>                 starts_;
-    std::vector<Ref<SceneObject>>           destroy_objects_;
-    std::vector<Ref<Component>>             destroy_components_;
 
     RoutineScheduler                        routines_{time_, log_};
 

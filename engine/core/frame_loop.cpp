@@ -23,26 +23,26 @@ void FrameLoop::run_frame(double real_dt) {
     engine_.main_queue().drain([this](const std::function<void()>& work) { engine_.guarded("main-thread work", work); });
     engine_.scenes().apply_requested_load();
     // 2. starts, then the new members join the per-frame lists
-    engine_.run_starts();
-    engine_.apply_joins();
+    engine_.lifecycle().run_starts();
+    engine_.lifecycle().apply_joins();
     // 3. physics
     run_physics();
     // 4. input and interface events
     for_each_system("input", &FrameSystem::input_step);
     // 5. updates
-    engine_.run_phase(Engine::kUpdate);
+    engine_.lifecycle().run_phase(ObjectLifecycle::kUpdate);
     // 6. routines and timers
     engine_.routines().resume_due();
     engine_.routines().fire_timers();
     // 7. late updates
-    engine_.run_phase(Engine::kLate);
+    engine_.lifecycle().run_phase(ObjectLifecycle::kLate);
     // 8. drawing
     if (!config.headless) for_each_system("draw", &FrameSystem::draw);
     // 9. end of frame
-    engine_.apply_destroys();
+    engine_.lifecycle().apply_destroys();
     engine_.scenes().advance_background_loads();
-    engine_.apply_destroys();
-    engine_.compact_lists();
+    engine_.lifecycle().apply_destroys();
+    engine_.lifecycle().compact_lists();
     for_each_system("end of frame", &FrameSystem::end_of_frame);
 }
 
@@ -85,7 +85,7 @@ void FrameLoop::run_physics() {
         physics_accumulator_ -= Time::kFixedStep;
         ++steps;
         time.set_in_fixed_step(true);
-        engine_.run_phase(Engine::kPhysics);
+        engine_.lifecycle().run_phase(ObjectLifecycle::kPhysics);
         for (auto* s : std::vector<FrameSystem*>(systems_))
             engine_.guarded("physics", [&] { s->fixed_step(Time::kFixedStep); });
         time.set_in_fixed_step(false);

@@ -12,7 +12,7 @@ SceneObject& Scene::create(std::string object_name) {
     auto  owned = std::make_unique<SceneObject>(engine_, std::move(object_name));
     auto& obj   = *owned;
     adopt(std::move(owned));
-    if (engine_.is_building()) engine_.built_roots_.push_back(&obj);
+    engine_.lifecycle().object_made(obj);
     return obj;
 }
 

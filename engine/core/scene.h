@@ -38,6 +38,7 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectLifecycle;
     friend class SceneLoader;
     friend class SceneObject;
 

@@ -124,15 +124,18 @@ void SceneLoader::build_scene(Scene& scene, const SceneEntry& entry) {
     });
 }
 
+// The leaving hooks run in one walk that ends after the objects are freed.
 void SceneLoader::unload_open_scenes() {
+    ObjectLifecycle::Walk walk(engine_.lifecycle());
     for (auto& scene : scenes_)
-        for (std::size_t i = 0; i < scene->roots_.size(); ++i) engine_.teardown(*scene->roots_[i]);
+        for (std::size_t i = 0; i < scene->roots_.size(); ++i) engine_.lifecycle().tear_down(*scene->roots_[i]);
     scenes_.clear();
 }
 
 void SceneLoader::unload_all() {
     unload_open_scenes();
-    for (auto& root : kept_->roots_) engine_.teardown(*root);
+    ObjectLifecycle::Walk walk(engine_.lifecycle());
+    for (auto& root : kept_->roots_) engine_.lifecycle().tear_down(*root);
     kept_->roots_.clear();
 }
 

@@ -29,7 +29,7 @@ Scene* SceneObject::scene() const {
 void SceneObject::set_active(bool active) {
     if (active_ == active) return;
     active_ = active;
-    if (scene() && !engine_.is_building()) engine_.refresh(*this);
+    if (scene()) engine_.lifecycle().placement_in_tree_changed(*this);
 }
 
 SceneObject* SceneObject::find_child(std::string_view child_name) const {
@@ -103,20 +103,16 @@ void SceneObject::set_parent(SceneObject* new_parent, bool keep_world) {
         transform.set_position(world_pos);
         transform.set_rotation(world_rot);
     }
-    if (scene() && !engine_.is_building()) engine_.refresh(*this);
+    if (scene()) engine_.lifecycle().placement_in_tree_changed(*this);
 }
 
-void SceneObject::attach_component(std::unique_ptr<Component> component) {
-    Component& c = *component;
-    c.object_    = this;
-    c.serial_    = engine_.next_serial_++;
+void SceneObject::attach_component(std::unique_ptr<Component> component, unsigned char frame_hooks) {
+    Component& c   = *component;
+    c.object_      = this;
+    c.serial_      = engine_.lifecycle().next_serial();
+    c.frame_hooks_ = frame_hooks;
     components_.push_back(std::move(component));
-    if (!engine_.is_building()) {
-        if (scene()) engine_.refresh(*this);
-    } else {
-        // Also on an object made before the build: its lifecycle starts when the build ends.
-        engine_.built_roots_.push_back(this);
-    }
+    engine_.lifecycle().component_added(*this);
 }
 
 }  // namespace engine

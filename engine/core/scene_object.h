@@ -51,13 +51,13 @@ public:
     T& add(Args&&... args) {
         auto  owned = std::make_unique<T>(std::forward<Args>(args)...);
         T&    ref   = *owned;
-        attach_component(std::move(owned));
+        attach_component(std::move(owned), Component::frame_hooks_of<T>());
         return ref;
     }
     template <class T>
     T* get() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->stage_ < Component::Stage::destroying) return t;
         return nullptr;
     }
     template <class T>
@@ -88,9 +88,10 @@ public:
 
 private:
     friend class Engine;
+    friend class ObjectLifecycle;
     friend class Scene;
 
-    void attach_component(std::unique_ptr<Component> component);
+    void attach_component(std::unique_ptr<Component> component, unsigned char frame_hooks);
 
     Engine&                                  engine_;
     Scene*                                   scene_  = nullptr;  // set on roots

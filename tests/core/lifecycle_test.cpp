@@ -3,32 +3,14 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/support/hook_recorder.h"
 
 using testing_support::EngineTest;
 using namespace engine;
 
 namespace {
 
-// Records every hook it receives, prefixed with its label.
-class Recorder : public Component {
-public:
-    explicit Recorder(std::shared_ptr<std::vector<std::string>> journal, std::string label = "r")
-        : journal_(std::move(journal)), label_(std::move(label)) {}
-    void on_create() override { note("create"); }
-    void on_enable() override { note("enable"); }
-    void on_start() override { note("start"); }
-    void on_update() override { note("update"); }
-    void on_late_update() override { note("late"); }
-    void on_physics_step() override { note("physics"); }
-    void on_disable() override { note("disable"); }
-    void on_destroy() override { note("destroy"); }
-
-private:
-    void note(const char* hook) { journal_->push_back(label_ + ":" + hook); }
-    // Shared, so that the hooks run when the engine shuts down still have somewhere to write.
-    std::shared_ptr<std::vector<std::string>> journal_;
-    std::string               label_;
-};
+using Recorder = testing_support::HookRecorder;
 
 class Thrower : public Component {
 public:
@@ -41,13 +23,14 @@ public:
     void on_update() override { ++updates; }
 };
 
+}  // namespace
+
+// Outside the anonymous namespace: the test classes derived from it are not in it.
 class LifecycleTest : public EngineTest {
 protected:
     std::shared_ptr<std::vector<std::string>> jp = std::make_shared<std::vector<std::string>>();
     std::vector<std::string>&                 j  = *jp;
 };
-
-}  // namespace
 
 TEST_F(LifecycleTest, CreationRunsCreateEnableThenStartNextFrameBeforeUpdate) {
     auto& o = make();
