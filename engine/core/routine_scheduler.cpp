@@ -28,7 +28,7 @@ RoutineScheduler::~RoutineScheduler() { shut_down(); }
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string name) {
     if (routine.empty()) return {};
-    const Routine::Handle frame = routine.release();
+    Routine::Handle frame = routine.release();
     RoutineState&         state = frame.promise().own_state;
     frame.promise().state       = &state;
     state.current               = frame;
@@ -85,7 +85,7 @@ void RoutineScheduler::resume_due() {
     // routines ahead of its resume.
     constexpr std::size_t kAhead = 8;
     const auto            resume_if_due = [&](std::size_t i) {
-        const Routine::Handle h = frames_[i];
+        Routine::Handle h = frames_[i];
         if (!h) return;
         const RoutineState& s = h.promise().own_state;
         if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) return;
@@ -151,7 +151,7 @@ void RoutineScheduler::stop_all_of(Component& owner) {
 // start or stop other routines.
 void RoutineScheduler::end(std::uint32_t id) {
     Record&               r     = records_[id];
-    const Routine::Handle frame = std::exchange(r.frame, {});
+    Routine::Handle frame = std::exchange(r.frame, {});
     Component&            owner = *std::exchange(r.owner, nullptr);
     const bool            threw = frame.done() && frame.promise().error;
     if (threw) r.status = RoutineStatus::failed;
