@@ -174,6 +174,16 @@ public:
         install(*this);
         return *service<T>();
     }
+    // Whether the service is installed already: a second install is a programming error, repaired
+    // where that is not fatal by keeping the first (whatever holds it stays valid).
+    template <class T>
+    bool installed_already() {
+        if (!service<T>()) return false;
+        programming_error("the " + readable_type_name(typeid(T)) +
+                          " service is installed twice: install each module once, when the engine is made "
+                          "(engine::install_modules() installs them all)");
+        return true;
+    }
     template <class T>
     void set_service(std::shared_ptr<T> s) {
         auto key = std::type_index(typeid(T));

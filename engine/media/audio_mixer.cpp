@@ -59,7 +59,7 @@ AudioMixer& audio() {
 }
 
 void install_audio(Engine& engine) {
-    if (engine.service<AudioMixer>()) return;
+    if (engine.installed_already<AudioMixer>()) return;
     auto mixer = std::make_shared<AudioMixer>();
     engine.set_service(mixer);
     engine.add_system(*mixer);

@@ -129,7 +129,7 @@ PhysicsWorld& physics(Engine& engine) {
 PhysicsWorld& physics() { return physics(Engine::current()); }
 
 void install_physics(Engine& engine) {
-    if (engine.service<PhysicsWorld>()) return;
+    if (engine.installed_already<PhysicsWorld>()) return;
     auto world = std::make_shared<PhysicsWorld>();
     engine.set_service(world);
     engine.add_system(*world);

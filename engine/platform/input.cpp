@@ -240,7 +240,7 @@ Input& input(Engine& engine) {
 Input& input() { return input(Engine::current()); }
 
 void install_input(Engine& engine) {
-    if (engine.service<Input>()) return;
+    if (engine.installed_already<Input>()) return;
     auto service = std::make_shared<Input>(engine);
     engine.set_service(service);
     engine.add_system(*service);

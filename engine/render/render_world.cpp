@@ -36,7 +36,8 @@ RenderWorld& render_world() {
 std::shared_ptr<Material> sky_material() { return render_world().sky_material(); }
 
 void install_render(Engine& engine) {
-    if (!engine.service<RenderWorld>()) engine.set_service(std::make_shared<RenderWorld>());
+    if (engine.installed_already<RenderWorld>()) return;
+    engine.set_service(std::make_shared<RenderWorld>());
     if (!engine.service<Assets>()) {
         auto shared = std::make_shared<Assets>();
         engine.set_service(shared);

@@ -544,10 +544,7 @@ Preferences& prefs() {
 
 void install_preferences(Engine& engine) {
     // A second store on the same file would drop the first one's unflushed changes.
-    if (engine.service<Preferences>()) {
-        log_warning("The preferences store is installed already; keeping the open one");
-        return;
-    }
+    if (engine.installed_already<Preferences>()) return;
     engine.set_service(std::make_shared<Preferences>(engine.config().data_dir));
     engine.on_quit([&engine] {
         if (Preferences* store = engine.service<Preferences>()) store->flush();

@@ -420,7 +420,7 @@ UiSystem& ui(Engine& engine) {
 UiSystem& ui() { return ui(Engine::current()); }
 
 void install_ui(Engine& engine) {
-    if (engine.service<UiSystem>()) return;
+    if (engine.installed_already<UiSystem>()) return;
     auto system = std::make_shared<UiSystem>();
     engine.set_service(system);
     engine.add_system(*system);

@@ -416,13 +416,30 @@ TEST_F(PreferencesTest, AStoreThatCannotBeCreatedWorksInMemoryAndReportsFailedFl
 
 // ---------------------------------------------------------------- through the engine
 
-TEST_F(PreferencesTest, InstallingTheStoreAgainKeepsTheOpenOneAndItsPendingWrites) {
-    engine::Preferences& first = engine::prefs();
+TEST_F(PreferencesTest, InstallingTheStoreTwiceIsAProgrammingErrorThatKeepsTheOpenOne) {
+    engine::EngineConfig config;
+    config.data_dir                 = dir();
+    config.echo_log                 = false;
+    config.fatal_programming_errors = true;
+    EXPECT_DEATH(
+        {
+            engine::Engine bare(config);
+            engine::install_preferences(bare);
+            engine::install_preferences(bare);
+        },
+        "Programming error: the .*Preferences service is installed twice");
+#ifdef NDEBUG
+    // Where it is not fatal, the open store and its pending writes stay.
+    config.fatal_programming_errors = false;
+    engine::Engine bare(config);
+    engine::install_preferences(bare);
+    engine::Preferences& first = *bare.service<engine::Preferences>();
     first.set_int("UserMoney", 900);
-    engine::install_preferences(engine());
-    EXPECT_EQ(&engine::prefs(), &first);
-    EXPECT_EQ(engine::prefs().get_int("UserMoney"), 900);
-    EXPECT_TRUE(logged("installed already", engine::LogLevel::warning));
+    engine::install_preferences(bare);
+    EXPECT_EQ(bare.service<engine::Preferences>(), &first);
+    EXPECT_EQ(first.get_int("UserMoney"), 900);
+    EXPECT_TRUE(bare.log().contains("installed twice", engine::LogLevel::error));
+#endif
 }
 
 TEST_F(PreferencesTest, TheEngineStoreFlushesOnQuit) {
