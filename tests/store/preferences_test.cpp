@@ -29,6 +29,14 @@ protected:
     fs::path dir() const { return data_dir() / "own"; }
     fs::path file() const { return dir() / "prefs.sqlite"; }
     std::unique_ptr<Preferences> open() { return std::make_unique<Preferences>(dir()); }
+    // An engine of its own on dir(), with nothing installed and programming errors fatal.
+    engine::EngineConfig bare_engine_config() const {
+        engine::EngineConfig config;
+        config.data_dir                 = dir();
+        config.echo_log                 = false;
+        config.fatal_programming_errors = true;
+        return config;
+    }
 
     std::vector<fs::path> moved_aside() const {
         std::vector<fs::path> found;
@@ -417,10 +425,7 @@ TEST_F(PreferencesTest, AStoreThatCannotBeCreatedWorksInMemoryAndReportsFailedFl
 // ---------------------------------------------------------------- through the engine
 
 TEST_F(PreferencesTest, InstallingTheStoreTwiceIsAProgrammingErrorThatKeepsTheOpenOne) {
-    engine::EngineConfig config;
-    config.data_dir                 = dir();
-    config.echo_log                 = false;
-    config.fatal_programming_errors = true;
+    engine::EngineConfig config = bare_engine_config();
     EXPECT_DEATH(
         {
             engine::Engine bare(config);
@@ -465,10 +470,7 @@ TEST_F(PreferencesTest, TheEngineStoreFlushesWhenTheAppGoesToTheBackground) {
 // The store used before install_modules() is a programming error: fatal where asked (and in
 // debug builds), else logged and repaired by opening the store then.
 TEST_F(PreferencesTest, AStoreUsedBeforeItIsInstalledIsAProgrammingError) {
-    engine::EngineConfig config;
-    config.data_dir                 = dir();
-    config.echo_log                 = false;
-    config.fatal_programming_errors = true;
+    engine::EngineConfig config = bare_engine_config();
     EXPECT_DEATH(
         {
             engine::Engine bare(config);
