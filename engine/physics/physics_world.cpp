@@ -772,16 +772,16 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     int           part = -1;
 };
 
-// The nearest hit that is not the caster's: its body is refused in the broadphase, and any other
-// collider on or below the caster is passed over when its hit comes in.
+// The nearest hit that is not the caster's: a body on the caster is refused before any shape test
+// (all its parts are on or below the caster), and any other collider on or below the caster is
+// passed over when its hit comes in.
 struct ClosestPastCaster : btCollisionWorld::ClosestRayResultCallback {
-    ClosestPastCaster(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t, const SceneObject& c,
-                      const RigidBody* b)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t), caster(c), body(b) {}
+    ClosestPastCaster(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t, const SceneObject& c)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t), caster(c) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!query_accepts(proxy, mask, triggers)) return false;
         const PhysicsProxy* p = proxy_of(proxy);
-        return !body || p->body != body;
+        return !p->body || &p->body->object() != &caster;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const int           index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -794,7 +794,6 @@ struct ClosestPastCaster : btCollisionWorld::ClosestRayResultCallback {
     LayerMask          mask;
     QueryTriggers      triggers;
     const SceneObject& caster;
-    const RigidBody*   body;
     int                part = -1;
 };
 
@@ -820,6 +819,48 @@ bool valid_ray(const Vec3& origin, const Vec3& direction, float max_distance) {
 }
 
 }  // namespace
+
+// A ray through the world, as Bullet's own ray test does it: the same leaves of the broadphase's two
+// trees (the moving objects' tree, then the still ones', each depth first, second child first) meet
+// the same box test, and each object the callback wants gets the same shape test, so hits and their
+// order are Bullet's. Walking the trees here saves the broadphase's stack set-up and its calls per
+// leaf, most of a short ray's cost.
+template <class Callback>
+void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callback) {
+    const btVector3   from = to_bt(origin);
+    const btVector3   to   = to_bt(end);
+    const btTransform from_placed(btMatrix3x3::getIdentity(), from);
+    const btTransform to_placed(btMatrix3x3::getIdentity(), to);
+    btVector3         direction = to - from;
+    direction.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    unsigned int   signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    const btScalar reach    = direction.dot(to - from);
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        ray_stack_.clear();
+        ray_stack_.push_back(tree.m_root);
+        while (!ray_stack_.empty()) {
+            const btDbvtNode* node = ray_stack_.back();
+            ray_stack_.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar        entry     = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach)) continue;
+            if (node->isinternal()) {
+                ray_stack_.push_back(node->childs[0]);
+                ray_stack_.push_back(node->childs[1]);
+                continue;
+            }
+            if (callback.m_closestHitFraction == btScalar(0)) continue;
+            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (callback.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(from_placed, to_placed, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), callback);
+        }
+    }
+}
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& center, float radius, LayerMask mask,
                                                     QueryTriggers triggers) {
@@ -852,10 +893,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                                                 LayerMask mask, QueryTriggers triggers) {
     if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
     if (structure_dirty_) settle_structure();
-    btVector3  from = to_bt(origin);
-    btVector3  to   = to_bt(origin + glm::normalize(direction) * max_distance);
-    ClosestRay ray(from, to, mask, triggers);
-    world_->rayTest(from, to, ray);
+    const Vec3 end = origin + glm::normalize(direction) * max_distance;
+    ClosestRay ray(to_bt(origin), to_bt(end), mask, triggers);
+    ray_test(origin, end, ray);
     return closest_hit(ray, max_distance);
 }
 
@@ -863,12 +903,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const SceneObject& caster, const
                                                 float max_distance, LayerMask mask, QueryTriggers triggers) {
     if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
     if (structure_dirty_) settle_structure();
-    const RigidBody* own = caster.get<RigidBody>();
-    if (own && own->world_ != this) own = nullptr;
-    btVector3         from = to_bt(origin);
-    btVector3         to   = to_bt(origin + glm::normalize(direction) * max_distance);
-    ClosestPastCaster ray(from, to, mask, triggers, caster, own);
-    world_->rayTest(from, to, ray);
+    const Vec3        end = origin + glm::normalize(direction) * max_distance;
+    ClosestPastCaster ray(to_bt(origin), to_bt(end), mask, triggers, caster);
+    ray_test(origin, end, ray);
     return closest_hit(ray, max_distance);
 }
 
@@ -877,10 +914,9 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3
     std::vector<RaycastHit> hits;
     if (!valid_ray(origin, direction, max_distance)) return hits;
     if (structure_dirty_) settle_structure();
-    btVector3 from = to_bt(origin);
-    btVector3 to   = to_bt(origin + glm::normalize(direction) * max_distance);
-    AllRays   rays(from, to, mask, triggers);
-    world_->rayTest(from, to, rays);
+    const Vec3 end = origin + glm::normalize(direction) * max_distance;
+    AllRays    rays(to_bt(origin), to_bt(end), mask, triggers);
+    ray_test(origin, end, rays);
     for (int i = 0; i < rays.m_collisionObjects.size(); ++i) {
         const PhysicsProxy* p = proxy_of(rays.m_collisionObjects[i]);
         if (Collider* c = p ? p->part(rays.parts[std::size_t(i)]) : nullptr)
