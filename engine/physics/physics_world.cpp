@@ -838,19 +838,20 @@ void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callb
         inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
     unsigned int   signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
     const btScalar reach    = direction.dot(to - from);
+    if (ray_stack_.size() < 64) ray_stack_.resize(64);
     for (const btDbvt& tree : broadphase_->m_sets) {
         if (!tree.m_root) continue;
-        ray_stack_.clear();
-        ray_stack_.push_back(tree.m_root);
-        while (!ray_stack_.empty()) {
-            const btDbvtNode* node = ray_stack_.back();
-            ray_stack_.pop_back();
-            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar        entry     = 1;
+        std::size_t depth = 0;
+        ray_stack_[depth++] = tree.m_root;
+        while (depth > 0) {
+            const btDbvtNode* node      = ray_stack_[--depth];
+            const btVector3   bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar          entry     = 1;
             if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach)) continue;
             if (node->isinternal()) {
-                ray_stack_.push_back(node->childs[0]);
-                ray_stack_.push_back(node->childs[1]);
+                if (depth + 2 > ray_stack_.size()) ray_stack_.resize(ray_stack_.size() * 2);
+                ray_stack_[depth++] = node->childs[0];
+                ray_stack_[depth++] = node->childs[1];
                 continue;
             }
             if (callback.m_closestHitFraction == btScalar(0)) continue;

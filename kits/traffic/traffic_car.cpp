@@ -67,8 +67,9 @@ void TrafficCar::probe_ahead() {
     obstacle_distance_        = -1;
     blocked_                  = false;
     if (glm::length(ahead) < 1e-4f) return;
-    if (const auto hit = engine::physics(engine()).raycast(object(), origin, glm::normalize(ahead), look_ahead,
-                                                           obstacle_mask, engine::QueryTriggers::ignore))
+    if (!world_) world_ = &engine::physics(engine());
+    if (const auto hit = world_->raycast(object(), origin, glm::normalize(ahead), look_ahead, obstacle_mask,
+                                         engine::QueryTriggers::ignore))
         obstacle_distance_ = hit->distance;
     blocked_ = obstacle_distance_ >= 0 && obstacle_distance_ <= stop_distance;
 }

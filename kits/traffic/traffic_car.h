@@ -14,6 +14,7 @@
 #include "kits/traffic/traffic_lane.h"
 
 namespace engine {
+class PhysicsWorld;
 class RigidBody;
 }
 
@@ -62,6 +63,7 @@ private:
     bool  blocked_           = false;
     float obstacle_distance_ = -1;
     engine::Ref<engine::RigidBody> body_;  // the body on the car's object, found once
+    engine::PhysicsWorld*          world_ = nullptr;  // the app run's physics, found at the first probe
 };
 
 }  // namespace kits::traffic
