@@ -42,6 +42,13 @@ unsigned long long placement_stamp(const SceneObject& object, const SceneObject*
     return stamp;
 }
 
+// The same answer as the arrays' ==, without a branch per element (every collider is asked each step).
+bool same_params(const Collider::ShapeParams& a, const Collider::ShapeParams& b) {
+    bool same = true;
+    for (std::size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
+    return same;
+}
+
 Vec3 world_scale(const SceneObject& object) {
     Vec3 scale(1);
     for (const SceneObject* o = &object; o; o = o->parent()) scale *= glm::abs(o->transform.local_scale());
@@ -381,7 +388,7 @@ void PhysicsWorld::poll_colliders() {
     for (Collider* c : colliders_) {
         if (c->role_ == Collider::Role::none) continue;
         if (c->is_trigger != c->applied_trigger_ || c->object().layer != c->applied_layer_ ||
-            c->shape_params() != c->applied_params_) {
+            !same_params(c->shape_params(), c->applied_params_)) {
             c->needs_rebuild_ = structure_dirty_ = true;
             continue;
         }
