@@ -831,7 +831,7 @@ bool valid_ray(const Vec3& origin, const Vec3& direction, float max_distance) {
 // trees (the moving objects' tree, then the still ones', each depth first, second child first) meet
 // the same box test, and each object the callback wants gets the same shape test, so hits and their
 // order are Bullet's. Walking the trees here saves the broadphase's stack set-up and its calls per
-// leaf, most of a short ray's cost.
+// leaf, close to half of a short ray's cost.
 template <class Callback>
 void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callback) {
     const btVector3   from = to_bt(origin);
