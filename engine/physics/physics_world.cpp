@@ -62,6 +62,15 @@ btTransform shape_placement(const Collider& c, const Vec3& scale) {
     return to_bt(t.position() + rot * (c.center * scale), rot);
 }
 
+// Discrete overlap tests already catch what a step shorter than half the shape's least extent can
+// reach, so kinematic moves up to that need no sweep.
+float unswept_travel(const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    return 0.5f * std::min({extent.x(), extent.y(), extent.z()});
+}
+
 btTransform object_placement(const SceneObject& o) { return to_bt(o.transform.position(), o.transform.rotation()); }
 
 bool may_meet(const PhysicsProxy& a, const PhysicsProxy& b, const Layers& layers) {
@@ -259,6 +268,7 @@ void PhysicsWorld::attach(Collider& c) {
     c.applied_scale_   = scale;
     c.stamp_           = placement_stamp(c.object(), body_object);
     c.shape_           = c.make_shape(scale);
+    c.unswept_travel_  = unswept_travel(*c.shape_);
 
     btTransform placed = shape_placement(c, scale);
     if (body_object) {
@@ -526,11 +536,7 @@ void PhysicsWorld::sweep_kinematic(RigidBody& b, const Vec3& from, const Quat& f
     float       travel = glm::length(from_bt(to.getOrigin()) - from);
     for (Collider* c : b.members_) {
         if (!c->shape_ || !c->shape_->isConvex()) continue;
-        // Discrete overlap tests already catch what a step shorter than half the shape can reach.
-        btVector3 lo, hi;
-        c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
-        btVector3 extent = hi - lo;
-        if (travel <= 0.5f * std::min({extent.x(), extent.y(), extent.z()})) continue;
+        if (travel <= c->unswept_travel_) continue;
         const PhysicsProxy& self = c->role_ == Collider::Role::body_part ? b.proxy_ : c->proxy_;
         btTransform offset = to_bt(c->offset_position_, c->offset_rotation_);
         SweepCollector hits(self, layers_);
