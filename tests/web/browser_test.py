@@ -237,7 +237,7 @@ PHONE_TIMEOUT = 240       # seconds for a phone run of the autoplay up to the ci
 PHONE_STOP = "mission 1 started"
 PHONE_PICTURES = {"menu reached": "menu", "car boarded": "city"}
 PHONE_FIT_AT = "menu reached"  # where the canvas's fit is read (the window is open by then)
-TAP_SECONDS = 0.25             # a finger's tap lasts a few frames
+TAP_SECONDS = 0                # a quick tap: touch-down and touch-up back to back, before a frame
 TAP_ANSWERS = 12               # the times web/scripts/phone-tap.txt asks for the next screen
 # Where the canvas lies and how many pixels it draws, against the viewport.
 CANVAS_FIT = """JSON.stringify((function () {
