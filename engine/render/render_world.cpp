@@ -1,5 +1,7 @@
 #include "engine/render/render_world.h"
 
+#include <algorithm>
+
 #include "engine/render/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
@@ -8,8 +10,38 @@
 
 namespace engine {
 
-void RenderWorld::join(Renderer& r) { add(renderers_, r); }
-void RenderWorld::leave(Renderer& r) { remove(renderers_, r); }
+bool RenderWorld::listed(const Renderer& r) const {
+    return r.listed_at_ < renderers_.size() && renderers_[r.listed_at_].get() == &r;
+}
+
+void RenderWorld::join(Renderer& r) {
+    if (listed(r)) return;
+    if (renderers_.size() >= drop_pass_at_) drop_empty_renderer_slots();
+    r.listed_at_ = renderers_.size();
+    renderers_.emplace_back(r);
+}
+
+void RenderWorld::leave(Renderer& r) {
+    if (!listed(r)) return;
+    renderers_[r.listed_at_].reset();
+    r.listed_at_ = static_cast<std::size_t>(-1);
+    if (++empty_renderer_slots_ * 2 > renderers_.size()) drop_empty_renderer_slots();
+}
+
+// Keeps the live renderers in their order; slots of renderers destroyed unannounced go too.
+void RenderWorld::drop_empty_renderer_slots() {
+    std::size_t kept = 0;
+    for (auto& slot : renderers_) {
+        if (!slot) continue;
+        slot.get()->listed_at_ = kept;
+        if (&renderers_[kept] != &slot) renderers_[kept] = std::move(slot);
+        ++kept;
+    }
+    renderers_.resize(kept);
+    empty_renderer_slots_ = 0;
+    drop_pass_at_         = std::max<std::size_t>(64, kept * 2);
+}
+
 void RenderWorld::join(Camera& c) { add(cameras_, c); }
 void RenderWorld::leave(Camera& c) { remove(cameras_, c); }
 void RenderWorld::join(Light& l) { add(lights_, l); }

@@ -64,7 +64,16 @@ private:
         std::erase_if(list, [&](const Ref<T>& r) { return !r || r.get() == &item; });
     }
 
+    bool listed(const Renderer& r) const;
+    void drop_empty_renderer_slots();
+
+    // Renderers in the order they became live; one that leaves empties its slot (found through the
+    // slot it keeps), and empty slots are dropped in one pass once they are half the list (or the
+    // list has doubled, for renderers destroyed unannounced), so joining and leaving cost the same
+    // however many renderers are live.
     std::vector<Ref<Renderer>>    renderers_;
+    std::size_t                   empty_renderer_slots_ = 0;
+    std::size_t                   drop_pass_at_         = 64;
     mutable std::vector<Renderer*> live_renderers_;
     std::vector<Ref<Camera>>      cameras_;
     std::vector<Ref<Light>>       lights_;

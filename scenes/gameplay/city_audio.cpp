@@ -6,6 +6,20 @@ namespace scenes::city_play {
 
 namespace {
 
+// The city's music, made once per app run: a minute of samples is too much to make on every
+// city build, and the loading screen's release of unused assets would drop it between builds.
+struct HeldCityMusic {
+    std::shared_ptr<engine::AudioClip> clip;
+};
+
+std::shared_ptr<engine::AudioClip> city_music() {
+    engine::Engine& run = engine::Engine::current();
+    if (const HeldCityMusic* held = run.service<HeldCityMusic>()) return held->clip;
+    auto held = std::make_shared<HeldCityMusic>(HeldCityMusic{engine::AudioClip::tone("city music", 220, 60)});
+    run.set_service(held);
+    return held->clip;
+}
+
 // A spoken line stands in as a short tone per line, its length that of the line.
 std::shared_ptr<engine::AudioClip> line(const std::string& name, double seconds, double pitch) {
     return engine::AudioClip::tone(name, pitch, seconds);
@@ -17,7 +31,7 @@ void build_city_audio(Assembly& a) {
     gameplay&    g     = *a.controller;
     SceneObject& sound = object(a, "audio");
 
-    g.Gameplay_music = audio(a, "Gameplay_music", engine::AudioClip::tone("city music", 220, 60), sound, true);
+    g.Gameplay_music = audio(a, "Gameplay_music", city_music(), sound, true);
     g.audioSource    = audio(a, "audioSource", nullptr, sound);
     g.clickSounds    = {engine::AudioClip::tone("click 1", 1200, 0.06), engine::AudioClip::tone("click 2", 1000, 0.06),
                         engine::AudioClip::noise("click 3", 0.05, 7)};

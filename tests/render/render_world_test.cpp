@@ -47,6 +47,26 @@ TEST_F(EngineTest, RenderersAreListedWhileEnabledOnActiveObjects) {
     EXPECT_EQ(render_world().lights(), std::vector<Light*>{&sun});
 }
 
+TEST_F(EngineTest, RenderersKeepTheOrderTheyBecameLiveThroughManyLeavesAndReturns) {
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 300; ++i) all.push_back(&make("r" + std::to_string(i)).add<MeshRenderer>());
+    std::vector<Renderer*> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) all[i]->set_enabled(false);
+        else if (i % 3 == 1) engine().destroy(all[i]->object());
+        else expected.push_back(all[i]);
+    }
+    run_frames(1);
+    EXPECT_EQ(render_world().renderers(), expected);
+
+    all[0]->set_enabled(true);  // comes back last, once
+    all[0]->set_enabled(true);
+    expected.push_back(all[0]);
+    EXPECT_EQ(render_world().renderers(), expected);
+    for (int i = 2; i < 300; i += 3) all[i]->object().set_active(false);
+    EXPECT_EQ(render_world().renderers(), std::vector<Renderer*>{all[0]});
+}
+
 TEST_F(EngineTest, SceneSkyOverridesTheDefaultSky) {
     EXPECT_EQ(sky_material(), nullptr);
     auto fallback = std::make_shared<Material>("default sky", "sky");
