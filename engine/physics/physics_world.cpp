@@ -4,6 +4,7 @@
 // placements (game code to world and back) | the step | pairs and callbacks | queries.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -42,11 +43,20 @@ unsigned long long placement_stamp(const SceneObject& object, const SceneObject*
     return stamp;
 }
 
-// The same answer as the arrays' ==, without a branch per element (every collider is asked each step).
+// The same answer as the arrays' == (a NaN is never the same, -0 is 0), four values to a compare
+// instruction: every collider is asked each step.
+using FourFloats = float __attribute__((vector_size(16)));
+using TwoWords   = unsigned long long __attribute__((vector_size(16)));
+static_assert(std::tuple_size_v<Collider::ShapeParams> == 8);
+
 bool same_params(const Collider::ShapeParams& a, const Collider::ShapeParams& b) {
-    bool same = true;
-    for (std::size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
-    return same;
+    FourFloats a_low, a_high, b_low, b_high;
+    std::memcpy(&a_low, a.data(), sizeof a_low);
+    std::memcpy(&a_high, a.data() + 4, sizeof a_high);
+    std::memcpy(&b_low, b.data(), sizeof b_low);
+    std::memcpy(&b_high, b.data() + 4, sizeof b_high);
+    const TwoWords equal = reinterpret_cast<TwoWords>((a_low == b_low) & (a_high == b_high));
+    return (equal[0] & equal[1]) == ~0ull;
 }
 
 Vec3 world_scale(const SceneObject& object) {

@@ -1,5 +1,6 @@
 // Bodies: contacts, drag, constraints, placements written back and teleports, moved statics.
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/ground_collider.h"
@@ -365,6 +366,43 @@ TEST_F(PhysicsTest, RescaledStaticColliderChangesItsShape) {
         ASSERT_TRUE(after);
         EXPECT_NEAR(after->distance, 3, 1e-3f) << "scaling the parent: " << scale_parent;
         engine().destroy(holder);
+        step();
+    }
+}
+
+// Each value that shapes a box, changed after it is in the world, reshapes it at the next step.
+TEST_F(PhysicsTest, ChangedBoxValuesReshapeIt) {
+    struct Case {
+        const char*                       change;
+        std::function<void(BoxCollider&)> apply;
+        Vec3                              from, direction;
+        float                             distance;  // negative: the ray misses
+    };
+    const Case cases[] = {
+        {"centre x", [](BoxCollider& b) { b.center.x = -1; }, Vec3(-5, 0, 0), Vec3(1, 0, 0), 3.5f},
+        {"centre y", [](BoxCollider& b) { b.center.y = 5; }, Vec3(-5, 0, 0), Vec3(1, 0, 0), -1},
+        {"centre z", [](BoxCollider& b) { b.center.z = 5; }, Vec3(-5, 0, 0), Vec3(1, 0, 0), -1},
+        {"size x", [](BoxCollider& b) { b.size.x = 3; }, Vec3(-5, 0, 0), Vec3(1, 0, 0), 3.5f},
+        {"size y", [](BoxCollider& b) { b.size.y = 3; }, Vec3(0, -5, 0), Vec3(0, 1, 0), 3.5f},
+        {"size z", [](BoxCollider& b) { b.size.z = 3; }, Vec3(0, 0, -5), Vec3(0, 0, 1), 3.5f},
+        {"trigger", [](BoxCollider& b) { b.is_trigger = true; }, Vec3(-5, 0, 0), Vec3(1, 0, 0), -1},
+    };
+    for (const Case& c : cases) {
+        SceneObject& wall = make("wall");
+        auto&        box  = wall.add<BoxCollider>();
+        step();
+        c.apply(box);
+        step();
+        auto hit = world().raycast(c.from, c.direction, 100, LayerMask::all(), QueryTriggers::ignore);
+        if (c.distance < 0) {
+            EXPECT_FALSE(hit) << c.change;
+        } else {
+            EXPECT_TRUE(hit) << c.change;
+            if (hit) {
+                EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.change;
+            }
+        }
+        engine().destroy(wall);
         step();
     }
 }
