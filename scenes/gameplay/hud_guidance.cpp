@@ -102,9 +102,14 @@ void ObjectiveLine::on_update() {
     // The next mission's start stands out among the start marks.
     if (g && g->minimap_render) {
         const int next = next_mission(*g);
-        for (auto& mark : g->minimap_render->marks)
-            for (std::size_t i = 0; i < g->mission_tag.size(); ++i)
-                if (mark.object == g->mission_tag[i]) mark.radius = int(i) == next ? 7.0f : 3.5f;
+        // Each start marker is looked up once a frame, not once for every mark on the map.
+        starts_.clear();
+        for (const auto& tag : g->mission_tag) starts_.push_back(tag.get());
+        for (auto& mark : g->minimap_render->marks) {
+            const engine::SceneObject* marked = mark.object.get();
+            for (std::size_t i = 0; i < starts_.size(); ++i)
+                if (marked == starts_[i]) mark.radius = int(i) == next ? 7.0f : 3.5f;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 // enemies of a running fight). The texts follow the scene controller's state each frame; nothing
 // here changes that state.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -20,6 +21,9 @@ public:
     engine::Ref<engine::SceneObject> backdrop;  // shown while there is a line
 
     void on_update() override;
+
+private:
+    std::vector<const engine::SceneObject*> starts_;  // this frame's mission start markers
 };
 
 // The objective for the controller's state as it stands; empty when a panel or a cut-scene
