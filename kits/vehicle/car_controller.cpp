@@ -51,13 +51,19 @@ void CarController::on_disable() {
 
 void CarController::on_physics_step() { drive(engine::delta_time()); }
 
+engine::RigidBody* CarController::own_body() const {
+    if (!body_ || body_->stage() >= Stage::destroying || &body_->object() != &object())
+        body_ = object().get<engine::RigidBody>();
+    return body_.get();
+}
+
 float CarController::speed() const {
-    auto* body = object().get<engine::RigidBody>();
+    auto* body = own_body();
     return body ? glm::length(body->velocity()) : 0;
 }
 
 float CarController::forward_speed() const {
-    auto* body = object().get<engine::RigidBody>();
+    auto* body = own_body();
     return body ? glm::dot(body->velocity(), transform().forward()) : 0;
 }
 
@@ -85,7 +91,7 @@ float CarController::target_forward_speed(float v, double dt) const {
 // Arcade driving: the wheels set the speed along the heading, the sideways slide fades at `grip`,
 // and the heading turns like a car of `wheel_base` whose front wheels stand at the steering angle.
 void CarController::drive(double dt) {
-    auto* body = object().get<engine::RigidBody>();
+    auto* body = own_body();
     if (!body || !body->is_live() || body->is_kinematic || dt <= 0) return;
     const engine::Vec3 heading_raw = flat(transform().forward());
     if (glm::length(heading_raw) < 1e-4f) return;  // standing on its nose: nothing to steer

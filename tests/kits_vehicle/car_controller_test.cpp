@@ -101,6 +101,20 @@ TEST_F(CarControllerTest, SteeringTurnsTheHeadingAndReverseGoesBackwards) {
     EXPECT_GE(car->forward_speed(), -car->max_reverse_speed - 0.1f);
 }
 
+// A body put in place of the one the car drove on is the one it drives once the old one is gone.
+TEST_F(CarControllerTest, DrivesTheBodyThatReplacesItsOwn) {
+    car->throttle = 1;
+    run_seconds(1);
+    engine().destroy(*body);
+    auto& fresh = car_object->add<engine::RigidBody>();
+    fresh.mass  = 1200;
+    run_frames(1);
+    EXPECT_FLOAT_EQ(car->speed(), glm::length(fresh.velocity()));
+    run_seconds(1);
+    EXPECT_GT(car->forward_speed(), 5);
+    EXPECT_FLOAT_EQ(car->speed(), glm::length(fresh.velocity()));
+}
+
 // Full steering at speed turns the car more gently than at a crawl; with the easing off the
 // turn rate grows with the speed as a plain bicycle model's does.
 TEST_F(CarControllerTest, SteeringEasesWithSpeed) {
