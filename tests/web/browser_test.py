@@ -459,7 +459,13 @@ def main():
     server = serve(build)
     base_url = f"http://127.0.0.1:{server.server_address[1]}"
     profile = tempfile.mkdtemp(prefix="streetline-chromium-")
-    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    try:
+        browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    except (OSError, BrowserError) as e:
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+        print(f"web: FAILED: Chromium did not start ({options.chromium}): {e}", file=sys.stderr)
+        return 1
     started = time.monotonic()
     try:
         browser.open_page(WIDTH, HEIGHT)
