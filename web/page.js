@@ -5,6 +5,8 @@
 //   ?fps=N&seed=N       passed on as --fps / --seed
 //   ?layout-check       with ?autoplay: checks the layout at the page's size (as --layout-check)
 //   ?stop-after=TEXT    with ?autoplay: ends the play after that milestone (as --stop-after)
+//   ?world-scale=S      draws the 3D world at S (0.25 to 1) of the canvas's size along each side,
+//                       stretched over it under the full-size UI (default WORLD_SCALE)
 "use strict";
 (function () {
   const query = new URLSearchParams(window.location.search);
@@ -14,6 +16,10 @@
   if (query.has("layout-check")) args.push("--layout-check");
   if (query.get("script")) args.push("--script", query.get("script"));
   for (const flag of ["fps", "seed", "stop-after"]) if (query.get(flag)) args.push("--" + flag, query.get(flag));
+
+  // A software or phone GPU pays for every pixel of the 3D world.
+  const WORLD_SCALE = 1;
+  const worldScale = query.has("world-scale") ? Number(query.get("world-scale")) : WORLD_SCALE;
 
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
@@ -47,6 +53,7 @@
   window.Module = {
     arguments: args,
     canvas: canvas,
+    worldScale: worldScale,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.info(text); },
     syncDataFolder: syncDataFolder,

@@ -148,8 +148,10 @@ void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height,
     ++draw_count_;
     if (looks_.size() > kMaxLooks) looks_.clear();
     resources_.collect();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen_width, screen_height);
+    int world_width = screen_width, world_height = screen_height;
+    screen_framebuffer_ = screen_framebuffer(screen_width, screen_height, world_width, world_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
+    glViewport(0, 0, world_width, world_height);
     glDisable(GL_SCISSOR_TEST);
     auto sky = world.sky_material();
     const Vec3 horizon = sky_horizon(sky.get());
@@ -157,12 +159,43 @@ void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     bool first_on_screen = true;
     for (Camera* camera : world.cameras()) {
-        draw_camera(world, *camera, screen_width, screen_height, first_on_screen, frame);
+        draw_camera(world, *camera, world_width, world_height, first_on_screen, frame);
         if (!camera->target) first_on_screen = false;
     }
+    if (screen_framebuffer_) stretch_world_picture(screen_width, screen_height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen_width, screen_height);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneDrawing::set_world_scale(float scale) {
+    world_scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    if (world_scale_ >= 1) world_picture_.reset();
+}
+
+GLuint SceneDrawing::screen_framebuffer(int screen_width, int screen_height, int& width, int& height) {
+    width  = screen_width;
+    height = screen_height;
+    if (world_scale_ >= 1) return 0;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_width) * world_scale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_height) * world_scale_)));
+    if (!world_picture_) world_picture_ = std::make_shared<RenderTexture>();
+    world_picture_->width  = w;
+    world_picture_->height = h;
+    GpuTarget* target = resources_.target(world_picture_);
+    if (!target) return 0;   // logged by the resources; the screen is drawn at full size
+    width  = w;
+    height = h;
+    return target->framebuffer.id();
+}
+
+// The world picture over the whole screen, smoothed, before the UI draws on it.
+void SceneDrawing::stretch_world_picture(int screen_width, int screen_height) {
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, world_picture_->width, world_picture_->height, 0, 0, screen_width, screen_height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
 std::optional<WorldView> screen_view(RenderWorld& world, int screen_width, int screen_height) {
@@ -193,7 +226,7 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
         h = target->height;
         camera.target->drawn_frame = frame;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
         const ViewportRect& v = camera.viewport();
         x = static_cast<int>(std::lround(v.x * screen_width));
         y = static_cast<int>(std::lround(v.y * screen_height));
