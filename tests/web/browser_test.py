@@ -14,7 +14,7 @@ With --bench it measures instead how fast the page draws the city (frames a seco
 BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
 
 usage: browser_test.py BUILD_WEB --desktop BINARY [--out DIR]
-       browser_test.py BUILD_WEB --bench [--size WxH] [--out DIR]
+       browser_test.py BUILD_WEB --bench [--size WxH] [--world-scale S] [--out DIR]
 """
 import argparse
 import collections
@@ -368,9 +368,9 @@ COUNT_FRAMES = """new Promise(function (done) {
 })"""
 
 
-def city_frame_rate(page, out_dir):
+def city_frame_rate(page, out_dir, world_scale=None):
     """Frames a second of the city, once the page's script has brought it up and handed over."""
-    page.open("?script=/web/scripts/city.txt")
+    page.open("?script=/web/scripts/city.txt" + (f"&world-scale={world_scale}" if world_scale else ""))
     deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
     while time.monotonic() < deadline and not any(l.startswith('{"scene"') for l in page.out):
         page.read(0.2)
@@ -427,7 +427,8 @@ def bench(options, build, out_dir):
     browser = Chromium(options.chromium, profile, width, height, os.path.join(out_dir, "web-chromium.log"))
     try:
         browser.open_page(width, height)
-        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
+        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir,
+                                         options.world_scale)
         print(f"web: the city draws at {fps:.1f} frames a second ({width}x{height}, software WebGL, "
               f"over {BENCH_SECONDS} s); a frame of {1000 / fps:.1f} ms has {per_frame['script']:.1f} ms "
               f"of script and {per_frame['tasks']:.1f} ms of main-thread tasks, and {per_frame['gpu']:.0f} ms "
@@ -449,6 +450,7 @@ def main():
     parser.add_argument("--out", help="where the pictures and the log go (default: BUILD_WEB)")
     parser.add_argument("--bench", action="store_true", help="measure the city's frame rate instead")
     parser.add_argument("--size", default=f"{WIDTH}x{HEIGHT}", help="the page's size for --bench (WxH)")
+    parser.add_argument("--world-scale", help="for --bench: the page's world-scale (default: the page's own)")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     options = parser.parse_args()
     build = os.path.abspath(options.build_web)

@@ -97,6 +97,7 @@ SceneDrawing::SceneDrawing()
       plain_surface_("plain surface", shaders::kSurfaceVertex, shaders::surface_fragment(false).c_str()),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
+      stretch_("world picture stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       empty_vao_(make_vertex_array()),
       blob_shape_(blob_polygon()) {
     textured_.program = &surface_;
@@ -191,11 +192,19 @@ GLuint SceneDrawing::screen_framebuffer(int screen_width, int screen_height, int
 
 // The world picture over the whole screen, smoothed, before the UI draws on it.
 void SceneDrawing::stretch_world_picture(int screen_width, int screen_height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_width, screen_height);
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, world_picture_->width, world_picture_->height, 0, 0, screen_width, screen_height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    stretch_.use();
+    stretch_.set("u_picture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_.target(world_picture_)->colour.id());
+    glBindVertexArray(empty_vao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 std::optional<WorldView> screen_view(RenderWorld& world, int screen_width, int screen_height) {

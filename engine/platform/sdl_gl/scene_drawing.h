@@ -39,7 +39,7 @@ class SceneDrawing {
 public:
     SceneDrawing();
 
-    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok(); }
+    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok() && stretch_.ok(); }
     // Draws every camera; the screen is width × height pixels. Without a camera the screen is
     // cleared to the sky's horizon colour.
     void draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame);
@@ -107,6 +107,7 @@ private:
     unsigned long long draw_count_ = 0;
     Program       sky_;
     Program       blob_;
+    Program       stretch_;   // the world picture over the screen
     VertexArray   empty_vao_;
     std::shared_ptr<Mesh> blob_shape_;   // the blob shadow's polygon
     Resources     resources_;
