@@ -42,7 +42,7 @@ std::string in_mission_objective(const gameplay& g) {
     if (shown(enemy_group(g, i))) {
         const int left = std::max(0, target_of(g, i) - defeats_of(g, i));
         if (left == 0) return "Mission " + std::to_string(i + 1) + " done!";
-        const std::string count = "Defeat " + std::to_string(left) + " of " + std::to_string(target_of(g, i));
+        const std::string count = "Enemies left: " + std::to_string(left) + " of " + std::to_string(target_of(g, i));
         if (driving(g)) return "Get out of the car " + key("enter_exit") + " and fight: " + count;
         return count + " - fire " + key("fire") + " or left click, turn with the mouse";
     }

@@ -37,7 +37,7 @@ WIDTH, HEIGHT = 1280, 720
 START_TIMEOUT = 60        # seconds for the page to load and the game to start, per try
 LOAD_TRIES = 3
 AUTOPLAY_TIMEOUT = 900    # seconds for the whole autoplay in the page
-SYNC_TIMEOUT = 30
+SYNC_TIMEOUT = 120       # seconds for the data folder's save, or for the console's last lines
 PICTURE_TIMEOUT = 120  # seconds for the reloaded page to reach the menu and the city
 MILESTONE = re.compile(r"^\[t=([0-9.]+)\] (.*)$")
 # The reloaded page's script prints the scene once it has settled in each place to be pictured
@@ -237,7 +237,7 @@ PHONE_TIMEOUT = 240       # seconds for a phone run of the autoplay up to the ci
 PHONE_STOP = "mission 1 started"
 PHONE_PICTURES = {"menu reached": "menu", "car boarded": "city"}
 PHONE_FIT_AT = "menu reached"  # where the canvas's fit is read (the window is open by then)
-TAP_SECONDS = 0.25             # a finger's tap lasts a few frames
+TAP_SECONDS = 0                # a quick tap: touch-down and touch-up back to back, before a frame
 TAP_ANSWERS = 12               # the times web/scripts/phone-tap.txt asks for the next screen
 # Where the canvas lies and how many pixels it draws, against the viewport.
 CANVAS_FIT = """JSON.stringify((function () {
@@ -266,6 +266,19 @@ def canvas_fills(fit):
     return problems
 
 
+def layout_report(page):
+    """The layout check's report: its 'layout:' line and, when it counts problems, their lines
+    (read until they have all come, as the console may hand them over in several parts)."""
+    deadline = time.monotonic() + SYNC_TIMEOUT
+    while True:
+        lines = [l for l in page.out if l.startswith("layout:") or l.startswith("  ")]
+        lines = lines[next((i for i, l in enumerate(lines) if l.startswith("layout:")), len(lines)):]
+        counted = re.match(r"^layout: (\d+) problems", lines[0]) if lines else None
+        if (lines and not counted) or (counted and len(lines) > int(counted.group(1))) or time.monotonic() > deadline:
+            return lines
+        page.read(0.2)
+
+
 def phone_layout(page, out_dir, name):
     """The autoplay on a phone screen up to the city's HUD with the layout check: (fit, layout lines)."""
     fresh_install(page)
@@ -283,9 +296,7 @@ def phone_layout(page, out_dir, name):
                 pictured.add(picture)
         if page.errors:
             raise BrowserError(f"the {name} page reported an error: " + page.errors[-1])
-    page.read(1.0)
-    layout = [l for l in page.out if l.startswith("layout:") or l.startswith("  ")]
-    layout = layout[next((i for i, l in enumerate(layout) if l.startswith("layout:")), len(layout)):]
+    layout = layout_report(page)
     missing = [p for p in PHONE_PICTURES.values() if p not in pictured]
     if fit is None:
         raise BrowserError(f"the {name} page never reached '{PHONE_FIT_AT}'; last lines:\n  " +
@@ -455,6 +466,7 @@ def main():
     options = parser.parse_args()
     build = os.path.abspath(options.build_web)
     out_dir = os.path.abspath(options.out or build)
+    os.makedirs(out_dir, exist_ok=True)
     for name in ("streetline.html", "streetline.js", "streetline.wasm", "streetline.data"):
         if not os.path.exists(os.path.join(build, name)):
             print(f"web: FAILED: {name} is missing in {build}; build the web preset first", file=sys.stderr)
