@@ -23,7 +23,8 @@ void push_key(SDL_Keycode key, bool down) {
 
 class WindowEventsTest : public WindowTest {};
 
-// A magenta square through ImGui, cut to a smaller clip rectangle; it holds the game when asked.
+// A magenta square through ImGui, cut to a smaller clip rectangle, in running and in held frames;
+// it holds the game when asked.
 class ClippedSquare : public engine::WindowOverlay {
 public:
     bool hold = false;
@@ -33,6 +34,7 @@ public:
         list->AddRectFilled({50, 20}, {300, 200}, IM_COL32(255, 0, 255, 255));
         list->PopClipRect();
     }
+    void draw_held(float width, float height, double) override { draw(width, height); }
     bool holding() const override { return hold; }
 };
 
@@ -135,7 +137,7 @@ TEST_F(WindowEventsTest, DebugToolsToggleWithTheirKeys) {
 }
 
 // The ImGui layer draws where its clip rectangle says (top-left origin) and leaves no state on
-// behind it: the held picture's clear still covers the whole screen.
+// behind it: the held picture's clear still covers the whole screen, the square drawn over it.
 TEST_F(WindowEventsTest, ImGuiLayerIsCutToItsClipRectAndLeavesNothingOn) {
     auto& square = window().add_overlay<ClippedSquare>();
     const auto drawn = frame();
@@ -146,10 +148,16 @@ TEST_F(WindowEventsTest, ImGuiLayerIsCutToItsClipRectAndLeavesNothingOn) {
         EXPECT_FALSE(magenta(drawn.at(x, y))) << "outside the clip rectangle at " << x << "," << y;
     square.hold = true;
     const auto held = window().capture();
-    int lit = 0;
+    int lit = 0, squared = 0;
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) lit += held.at(x, y).r + held.at(x, y).g + held.at(x, y).b > 0;
-    EXPECT_EQ(lit, 0) << "the held picture is cleared to black everywhere";
+        for (int x = 0; x < kWidth; ++x) {
+            const bool in_square = x >= 100 && x < 200 && y >= 50 && y < 100;
+            const auto c = held.at(x, y);
+            if (in_square) squared += magenta(c);
+            else lit += c.r + c.g + c.b > 0;
+        }
+    EXPECT_EQ(lit, 0) << "the held picture is cleared to black outside the square";
+    EXPECT_EQ(squared, 100 * 50) << "the held picture has the square";
 }
 
 // A game controller made by SDL's virtual joystick driver: its buttons go through the bindings,

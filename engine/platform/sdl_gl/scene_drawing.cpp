@@ -180,11 +180,15 @@ GLuint SceneDrawing::screen_framebuffer(int screen_width, int screen_height, int
     if (world_scale_ >= 1) return 0;
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_width) * world_scale_)));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_height) * world_scale_)));
+    // Unnamed, so that no UI picture can name it.
     if (!world_picture_) world_picture_ = std::make_shared<RenderTexture>();
     world_picture_->width  = w;
     world_picture_->height = h;
     GpuTarget* target = resources_.target(world_picture_);
-    if (!target) return 0;   // logged by the resources; the screen is drawn at full size
+    if (!target) {   // logged by the resources; from now on the world is drawn at full size
+        set_world_scale(1);
+        return 0;
+    }
     width  = w;
     height = h;
     return target->framebuffer.id();
