@@ -168,7 +168,8 @@ HudButtons build_hud(Assembly& a) {
     hud.add<engine::UiRect>().fill_parent();
     auto& safe         = hud.add<engine::SafeArea>();
     safe.design_size   = {1280, 720};
-    safe.stretch_width = true;  // controls at the sides stay at the window's sides
+    safe.stretch_width  = true;  // controls at the sides stay at the window's sides
+    safe.stretch_height = true;  // and at the top and bottom of a phone held upright
     a.hud = &hud;
 
     SceneObject& map = object(a, "minimap_render", &hud);
@@ -247,8 +248,12 @@ HudButtons build_hud(Assembly& a) {
     a.require("gameplay", "minimap_render", g.minimap_render);
     a.require_all("gameplay", "missions_panel", g.missions_panel, 5);
     a.require_all("gameplay", "mission_des_btn_minimap", g.mission_des_btn_minimap, 5);
-    engine::anchor_to_sides(hud, 1280, 300);
     return takeover;
+}
+
+void spread_hud(Assembly& a) {
+    engine::anchor_to_sides(*a.hud, 1280, 300);
+    engine::anchor_to_ends(*a.hud, 720, 150);
 }
 
 }  // namespace scenes::city_play

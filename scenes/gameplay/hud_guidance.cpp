@@ -116,10 +116,12 @@ void ObjectiveLine::on_update() {
 void build_guidance(Assembly& a) {
     gameplay& g = *a.controller;
 
-    // The objective line sits under the top banner, over a dark strip.
-    SceneObject& strip = panel(a, "objective", *a.hud, {0, 222}, {940, 44}, {0, 0, 0, 0.55f});
+    // The objective line sits under the top banner, over a dark strip, between the pause and
+    // health row at the top left and the minimap at the top right: on a HUD no wider than drawn
+    // (a phone held upright, a window without banners) it keeps clear of both.
+    SceneObject& strip = panel(a, "objective", *a.hud, {0, 210}, {800, 44}, {0, 0, 0, 0.55f});
     strip.get<engine::Image>()->raycast_target = false;
-    engine::Text& line = label(*a.hud, "objective text", "", {0, 222}, {920, 44}, 22);
+    engine::Text& line = label(*a.hud, "objective text", "", {0, 210}, {790, 44}, 21);
     auto& objective    = a.hud->add<ObjectiveLine>();
     objective.text     = engine::Ref<engine::Text>(line);
     objective.backdrop = Object(strip);

@@ -14,7 +14,7 @@ With --bench it measures instead how fast the page draws the city (frames a seco
 BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
 
 usage: browser_test.py BUILD_WEB --desktop BINARY [--out DIR]
-       browser_test.py BUILD_WEB --bench [--size WxH] [--out DIR]
+       browser_test.py BUILD_WEB --bench [--size WxH] [--world-scale S] [--out DIR]
 """
 import argparse
 import collections
@@ -379,9 +379,9 @@ COUNT_FRAMES = """new Promise(function (done) {
 })"""
 
 
-def city_frame_rate(page, out_dir):
+def city_frame_rate(page, out_dir, world_scale=None):
     """Frames a second of the city, once the page's script has brought it up and handed over."""
-    page.open("?script=/web/scripts/city.txt")
+    page.open("?script=/web/scripts/city.txt" + (f"&world-scale={world_scale}" if world_scale else ""))
     deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
     while time.monotonic() < deadline and not any(l.startswith('{"scene"') for l in page.out):
         page.read(0.2)
@@ -391,10 +391,10 @@ def city_frame_rate(page, out_dir):
         raise BrowserError("the city did not come up; last lines:\n  " + "\n  ".join(page.err[-10:]))
     page.read(2.0)  # the first frames of free play
     page.browser.send("Performance.enable")
-    before = main_thread_seconds(page.browser)
+    before = dict(main_thread_seconds(page.browser), gpu=gpu_process_seconds(page.browser))
     counted = json.loads(page.browser.evaluate(COUNT_FRAMES % (BENCH_SECONDS * 1000),
                                                timeout=BENCH_SECONDS + 30, await_promise=True))
-    after = main_thread_seconds(page.browser)
+    after = dict(main_thread_seconds(page.browser), gpu=gpu_process_seconds(page.browser))
     page.screenshot(os.path.join(out_dir, "web-bench-city.png"))
     per_frame = {k: (after[k] - before[k]) / counted["frames"] * 1000 for k in after}
     return counted["frames"] / counted["seconds"], per_frame
@@ -407,6 +407,30 @@ def main_thread_seconds(browser):
     return {"script": metrics.get("ScriptDuration", 0), "tasks": metrics.get("TaskDuration", 0)}
 
 
+def gpu_process_seconds(browser):
+    """CPU seconds Chromium's GPU process has used so far, over all its threads: with software
+    WebGL the rasteriser's work, which goes on beside the page's main thread, not in it."""
+    processes = {}  # pid: (parent, is the GPU process, CPU ticks)
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                gpu = b"--type=gpu-process" in f.read()  # Chromium rewrites its title: one string
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        processes[int(entry)] = (int(fields[1]), gpu, int(fields[11]) + int(fields[12]))
+
+    def ours(pid):
+        while pid > 1 and pid in processes:
+            if pid == browser.process.pid:
+                return True
+            pid = processes[pid][0]
+        return False
+    ticks = sum(t for pid, (_, gpu, t) in processes.items() if gpu and ours(pid))
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
 def bench(options, build, out_dir):
     width, height = (int(n) for n in options.size.split("x"))
     server = serve(build)
@@ -414,10 +438,12 @@ def bench(options, build, out_dir):
     browser = Chromium(options.chromium, profile, width, height, os.path.join(out_dir, "web-chromium.log"))
     try:
         browser.open_page(width, height)
-        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
+        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir,
+                                         options.world_scale)
         print(f"web: the city draws at {fps:.1f} frames a second ({width}x{height}, software WebGL, "
               f"over {BENCH_SECONDS} s); a frame of {1000 / fps:.1f} ms has {per_frame['script']:.1f} ms "
-              f"of script and {per_frame['tasks']:.1f} ms of main-thread tasks")
+              f"of script and {per_frame['tasks']:.1f} ms of main-thread tasks, and {per_frame['gpu']:.0f} ms "
+              f"of the GPU process's CPU time (all its threads; load average {os.getloadavg()[0]:.0f})")
         return 0
     except BrowserError as e:
         print(f"web: FAILED: {e}")
@@ -435,6 +461,7 @@ def main():
     parser.add_argument("--out", help="where the pictures and the log go (default: BUILD_WEB)")
     parser.add_argument("--bench", action="store_true", help="measure the city's frame rate instead")
     parser.add_argument("--size", default=f"{WIDTH}x{HEIGHT}", help="the page's size for --bench (WxH)")
+    parser.add_argument("--world-scale", help="for --bench: the page's world-scale (default: the page's own)")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     options = parser.parse_args()
     build = os.path.abspath(options.build_web)
@@ -459,7 +486,13 @@ def main():
     server = serve(build)
     base_url = f"http://127.0.0.1:{server.server_address[1]}"
     profile = tempfile.mkdtemp(prefix="streetline-chromium-")
-    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    try:
+        browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    except (OSError, BrowserError) as e:
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+        print(f"web: FAILED: Chromium did not start ({options.chromium}): {e}", file=sys.stderr)
+        return 1
     started = time.monotonic()
     try:
         browser.open_page(WIDTH, HEIGHT)
