@@ -31,7 +31,14 @@
 
 namespace engine {
 
+class Component;
 class RoutineScheduler;
+
+// A routine's frame: from the routine scheduler of the engine of `owner` (the component whose
+// member the routine is, or the one a routine takes first), beside that scheduler's other frames;
+// from the heap for a routine of no component or of a component on no object.
+void* allocate_routine_frame(std::size_t size, const Component* owner);
+void  free_routine_frame(void* frame, std::size_t size) noexcept;
 
 #if ROUTINE_NESTED_RESUME
 // An ordinary call: a resume written inside a coroutine right before it suspends would again be
@@ -54,19 +61,24 @@ struct RoutineHandle {
 enum class RoutineStatus : unsigned char { running, finished, failed, stopped };
 
 // Which clock a timed wait counts on; none for a wait of one frame.
-enum class WaitClock : unsigned char { scaled, real, none };
+enum class WaitClock : unsigned char { none = 0, scaled = 1, real = 2 };
 
 // The resume state of a started routine, read by its scheduler's resume pass: what its latest
 // wait waits for, and whether its step is running or must end it. It lives in the outermost
 // routine's own frame (no allocation of its own), where a resume touches it anyway, and is shared
 // with the routines it awaits. The routine's own state (running, finished, ...) is its record's.
+//
+// Between steps `mode` holds only the clock of a timed wait (zero for a wait of one frame); the
+// scheduler clears it when it resumes the routine, so a wait of one frame writes nothing. While a
+// step runs, a timed wait notes its clock and its length; the scheduler turns the length into the
+// clock reading it ends at once the step returns, so a wait never reads a clock itself.
 struct RoutineState {
-    std::coroutine_handle<> current;                    // innermost routine, resumed next
-    RoutineScheduler*       scheduler = nullptr;        // the scheduler that runs it
-    double                  wake_at   = 0;              // on `clock`, for a timed wait
-    WaitClock               clock     = WaitClock::none;
-    bool                    in_step   = false;          // being resumed now
-    bool                    ends      = false;          // ends when the running step returns
+    static constexpr unsigned char kClock  = 3;  // WaitClock of the latest wait
+    static constexpr unsigned char kInStep = 4;  // being resumed now
+    static constexpr unsigned char kEnds   = 8;  // ends when the running step returns
+    std::coroutine_handle<> current;             // innermost routine, resumed next
+    double                  wake_at = 0;         // a timed wait's end (its length during its step)
+    unsigned char           mode    = 0;
 };
 
 // The report of a wait in a routine that no scheduler runs (it would stay suspended for ever).
@@ -82,6 +94,13 @@ public:
         std::coroutine_handle<> parent;
         std::exception_ptr      error;
 
+        template <class... Params>
+        static void* operator new(std::size_t size, const Component& owner, const Params&...) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size) { return allocate_routine_frame(size, nullptr); }
+        static void  operator delete(void* frame, std::size_t size) noexcept { free_routine_frame(frame, size); }
+
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -93,7 +112,7 @@ public:
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
                 if (!p.parent) {
-                    if (p.state) p.state->ends = true;
+                    if (p.state) p.state->mode |= RoutineState::kEnds;
                     return;
                 }
                 if (p.state) p.state->current = p.parent;
@@ -106,7 +125,7 @@ public:
                     if (p.state) p.state->current = p.parent;
                     return p.parent;
                 }
-                if (p.state) p.state->ends = true;  // the outermost routine returned or threw
+                if (p.state) p.state->mode |= RoutineState::kEnds;  // the outermost routine returned or threw
                 return std::noop_coroutine();
             }
 #endif
@@ -188,25 +207,28 @@ private:
 };
 
 // The waits. Each resumes in the first frame (after the one it started in) whose clock has
-// reached the start time plus the wait. A wait notes itself in its routine's state; only a timed
-// wait reads a clock, its scheduler's.
+// reached the start time plus the wait. The routine that waits is always its state's current
+// one (awaiting a routine and a routine's end move `current`), so a wait notes only what it waits
+// for: a timed wait its clock and length, a wait of one frame nothing at all.
 struct Wait {
     WaitClock clock;
     double    amount;
     bool      await_ready() const noexcept { return false; }
-    void      await_suspend(Routine::Handle h) const noexcept;
-    void      await_resume() const noexcept {}
-};
-
-// A wait for the next frame, with nothing to keep in the frame across the suspension.
-struct NextFrameWait {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
+    void      await_suspend(Routine::Handle h) const noexcept {
         RoutineState* s = h.promise().state;
         if (!s) [[unlikely]] return report_unscheduled_wait();
-        s->current = h;
-        s->clock   = WaitClock::none;
+        s->mode    = static_cast<unsigned char>((s->mode & ~RoutineState::kClock) | static_cast<unsigned char>(clock));
+        s->wake_at = amount;
     }
+    void await_resume() const noexcept {}
+};
+
+// A wait for the next frame: the scheduler cleared the clock before the step, so there is nothing
+// to note. A routine runs only inside a scheduler's step (its coroutine is not reachable from
+// outside), so this wait always belongs to a started routine.
+struct NextFrameWait {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle) const noexcept {}
     void await_resume() const noexcept {}
 };
 

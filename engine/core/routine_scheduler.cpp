@@ -4,8 +4,10 @@
 #include <limits>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/programming_error.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -20,9 +22,23 @@ void report_routine_awaited_twice() {
                       "(the second awaiter goes on without waiting)");
 }
 
-RoutineScheduler::RoutineScheduler(const Time& clock, Log& log) : clock_(clock), log_(log) {}
+void* allocate_routine_frame(std::size_t size, const Component* owner) {
+    return RoutineFrameStore::allocate(owner ? RoutineScheduler::frame_store_of(*owner) : nullptr, size);
+}
 
-RoutineScheduler::~RoutineScheduler() { shut_down(); }
+void free_routine_frame(void* frame, std::size_t size) noexcept { RoutineFrameStore::release(frame, size); }
+
+RoutineFrameStore* RoutineScheduler::frame_store_of(const Component& owner) {
+    return owner.object_ ? owner.object_->engine().routines().frame_store_.get() : nullptr;
+}
+
+RoutineScheduler::RoutineScheduler(const Time& clock, Log& log)
+    : clock_(clock), log_(log), frame_store_(std::make_unique<RoutineFrameStore>()) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    shut_down();
+    RoutineFrameStore::give_up(std::move(frame_store_));
+}
 
 // ---------------------------------------------------------------- starting and stepping
 
@@ -32,7 +48,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     RoutineState&         state = frame.promise().own_state;
     frame.promise().state       = &state;
     state.current               = frame;
-    state.scheduler             = this;
+    state.mode                  = 0;
 
     const std::uint32_t id = take_record();
     Record&             r  = records_[id];
@@ -50,27 +66,27 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     return handle;
 }
 
-// Runs a routine up to its next wait; one that returned, threw or was stopped during the step
-// ends when it returns.
+// Runs a routine up to its next wait (its clock cleared, so a wait of one frame need note
+// nothing); one that returned, threw or was stopped during the step ends when it returns, and a
+// timed wait begun in it gets its end on the clock.
 [[gnu::always_inline]] inline void RoutineScheduler::step(std::size_t position) {
     RoutineState& state = frames_[position].promise().own_state;
-    state.in_step       = true;
+    state.mode          = RoutineState::kInStep;
     state.current.resume();
-    state.in_step = false;
-    if (state.ends) [[unlikely]]
-        end(ids_[position]);
+    const unsigned char mode = state.mode;
+    state.mode               = mode & ~RoutineState::kInStep;
+    if (mode != RoutineState::kInStep) [[unlikely]]
+        after_step(position, mode);
+}
+
+void RoutineScheduler::after_step(std::size_t position, unsigned char mode) {
+    if (mode & RoutineState::kEnds) return end(ids_[position]);
+    RoutineState& state = frames_[position].promise().own_state;
+    state.wake_at += now(WaitClock(mode & RoutineState::kClock));
 }
 
 double RoutineScheduler::now(WaitClock clock) const {
     return clock == WaitClock::real ? clock_.real_time() : clock_.time();
-}
-
-void Wait::await_suspend(Routine::Handle h) const noexcept {
-    RoutineState* s = h.promise().state;
-    if (!s) [[unlikely]] return report_unscheduled_wait();
-    s->current = h;
-    s->clock   = clock;
-    s->wake_at = s->scheduler->now(clock) + amount;
 }
 
 void RoutineScheduler::resume_due() {
@@ -78,17 +94,17 @@ void RoutineScheduler::resume_due() {
     // Routines started in an earlier frame join now; those of this frame after the pass.
     while (joined_ < frames_.size() && (!frames_[joined_] || records_[ids_[joined_]].start_frame < frame)) ++joined_;
     const std::size_t n = joined_;
-    double            now[2];
+    double            now[3] = {};
     now[std::size_t(WaitClock::scaled)] = clock_.time() + Time::kWaitTolerance;
     now[std::size_t(WaitClock::real)]   = clock_.real_time() + Time::kWaitTolerance;
-    // Frames are scattered on the heap: each is fetched (both lines a resume reads) a few
-    // routines ahead of its resume.
+    // Frames lie in the order they were made, which is mostly start order; each is fetched (both
+    // lines a resume may read) a few routines ahead of its resume for the rest.
     constexpr std::size_t kAhead = 8;
     const auto            resume_if_due = [&](std::size_t i) {
         Routine::Handle h = frames_[i];
         if (!h) return;
         const RoutineState& s = h.promise().own_state;
-        if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) return;
+        if (s.mode && now[s.mode] < s.wake_at) return;  // between steps the mode is the wait's clock
         step(i);
     };
     std::size_t i = 0;
@@ -126,8 +142,8 @@ void RoutineScheduler::stop(RoutineHandle routine) {
 bool RoutineScheduler::stop_id(std::uint32_t id) {
     Record& r = records_[id];
     r.status  = RoutineStatus::stopped;
-    if (RoutineState& state = r.frame.promise().own_state; state.in_step) {
-        state.ends = true;
+    if (RoutineState& state = r.frame.promise().own_state; state.mode & RoutineState::kInStep) {
+        state.mode |= RoutineState::kEnds;
         return true;
     }
     end(id);

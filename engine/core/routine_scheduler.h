@@ -26,6 +26,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_frame_store.h"
 
 namespace engine {
 
@@ -96,7 +97,11 @@ private:
         bool                  dead   = false;
     };
 
+    friend void* allocate_routine_frame(std::size_t size, const Component* owner);
+    static RoutineFrameStore* frame_store_of(const Component& owner);
+
     void step(std::size_t position);
+    void after_step(std::size_t position, unsigned char mode);
     bool stop_id(std::uint32_t id);  // true when the routine is in a step and ends after it
     void end(std::uint32_t id);
     void report_failure(const Component& owner, const std::string& name, const std::exception_ptr& error);
@@ -114,6 +119,7 @@ private:
     std::vector<Record>                 records_;   // by id
     std::deque<std::uint32_t>           free_;      // ended records, oldest first
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::unique_ptr<RoutineFrameStore>  frame_store_;  // frames of the routines of this engine's components
 };
 
 }  // namespace engine
