@@ -14,10 +14,14 @@
 //
 // Only a scheduler (engine/core/routine_scheduler.h) runs a routine: the coroutine itself is not
 // reachable from outside, so every wait belongs to a started routine.
+#include <bit>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <new>
+#include <memory>
 #include <utility>
 
 // Awaiting a routine hands control over by a tail call (symmetric transfer). The browser build
@@ -72,27 +76,69 @@ enum class WaitClock : unsigned char { none = 0, scaled = 1, real = 2 };
 // scheduler clears it when it resumes the routine, so a wait of one frame writes nothing. While a
 // step runs, a timed wait notes its clock and its length; the scheduler turns the length into the
 // clock reading it ends at once the step returns, so a wait never reads a clock itself.
+//
+// What a routine of the state throws is kept in the wait's place (no wait is pending once a
+// routine has thrown) until its awaiter rethrows it or the routine ends.
 struct RoutineState {
-    static constexpr unsigned char kClock  = 3;  // WaitClock of the latest wait
-    static constexpr unsigned char kInStep = 4;  // being resumed now
-    static constexpr unsigned char kEnds   = 8;  // ends when the running step returns
-    std::coroutine_handle<> current;             // innermost routine, resumed next
-    double                  wake_at = 0;         // a timed wait's end (its length during its step)
-    unsigned char           mode    = 0;
+    static constexpr unsigned char kClock  = 3;   // WaitClock of the latest wait
+    static constexpr unsigned char kInStep = 4;   // being resumed now
+    static constexpr unsigned char kEnds   = 8;   // ends when the running step returns
+    static constexpr unsigned char kThrown = 16;  // `slot` holds what a routine threw
+    unsigned char           mode = 0;
+    std::coroutine_handle<> current;              // innermost routine, resumed next
+    alignas(double) std::byte slot[sizeof(double)]{};  // the wait's end (its length in its step), or kThrown
+
+    double wake_at() const { return std::bit_cast<double>(slot); }
+    void   set_wake_at(double at) { std::memcpy(slot, &at, sizeof at); }
+    void   keep_thrown(std::exception_ptr error) {
+        static_assert(sizeof(std::exception_ptr) <= sizeof slot && alignof(std::exception_ptr) <= alignof(double));
+        std::construct_at(reinterpret_cast<std::exception_ptr*>(slot), std::move(error));
+        mode |= kThrown;
+    }
+    std::exception_ptr take_thrown() {
+        std::exception_ptr error = std::move(*thrown());
+        drop_thrown();
+        return error;
+    }
+    void drop_thrown() {
+        std::destroy_at(thrown());
+        mode &= ~kThrown;
+    }
+
+private:
+    std::exception_ptr* thrown() { return std::launder(reinterpret_cast<std::exception_ptr*>(slot)); }
 };
 
-// The report of a wait in a routine that no scheduler runs (it would stay suspended for ever).
-void report_unscheduled_wait();
 // The report of a routine awaited while another routine already runs it.
 void report_routine_awaited_twice();
 
 class Routine {
 public:
     struct promise_type {
-        RoutineState            own_state;
-        RoutineState*           state = nullptr;  // own_state when started, the outer one when awaited
-        std::coroutine_handle<> parent;
-        std::exception_ptr      error;
+        // A routine being awaited: its parent and the state of the outermost routine it runs in.
+        // It begins with a byte as RoutineState does, whose mark tells the two apart.
+        struct Awaited {
+            static constexpr unsigned char kMark = 0x80;
+            unsigned char           mark = kMark;
+            std::coroutine_handle<> parent;
+            RoutineState*           state = nullptr;
+        };
+        // A started routine (or one not yet run) holds its resume state, an awaited one names
+        // where it runs, in the same bytes: the frame stays small, and a resume reads one line.
+        union {
+            RoutineState own_state;
+            Awaited      awaited;
+        };
+
+        promise_type() : own_state{} {}
+        ~promise_type() {
+            if (!is_awaited() && (own_state.mode & RoutineState::kThrown)) [[unlikely]]
+                own_state.drop_thrown();
+        }
+        promise_type(const promise_type&)            = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        bool          is_awaited() const { return own_state.mode & Awaited::kMark; }
+        RoutineState& state() { return is_awaited() ? *awaited.state : own_state; }
 
         template <class... Params>
         static void* operator new(std::size_t size, const Component& owner, const Params&...) {
@@ -111,21 +157,21 @@ public:
             // The parent resumes inside this call; the ended frame is not touched after it.
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (!p.parent) {
-                    if (p.state) p.state->mode |= RoutineState::kEnds;
+                if (!p.is_awaited()) {
+                    p.own_state.mode |= RoutineState::kEnds;
                     return;
                 }
-                if (p.state) p.state->current = p.parent;
-                resume_nested(p.parent);
+                p.awaited.state->current = p.awaited.parent;
+                resume_nested(p.awaited.parent);
             }
 #else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (p.parent) {
-                    if (p.state) p.state->current = p.parent;
-                    return p.parent;
+                if (p.is_awaited()) {
+                    p.awaited.state->current = p.awaited.parent;
+                    return p.awaited.parent;
                 }
-                if (p.state) p.state->mode |= RoutineState::kEnds;  // the outermost routine returned or threw
+                p.own_state.mode |= RoutineState::kEnds;  // the outermost routine returned or threw
                 return std::noop_coroutine();
             }
 #endif
@@ -133,7 +179,7 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception() { state().keep_thrown(std::current_exception()); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -160,6 +206,7 @@ public:
     // Awaiting a routine runs it inside the caller until it ends.
     struct Awaiter {
         Handle child;
+        bool   adopted = false;  // the child runs inside the awaiting routine
         bool   await_ready() const noexcept { return !child || child.done(); }
 #if ROUTINE_NESTED_RESUME
         // The child runs inside this call; the awaiter (in the parent's frame) is not touched
@@ -175,22 +222,26 @@ public:
             return child;
         }
 #endif
+        // What the child threw, rethrown in the awaiting routine.
         void await_resume() const {
-            if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+            if (!adopted) return;
+            RoutineState& state = *child.promise().awaited.state;
+            if (state.mode & RoutineState::kThrown) std::rethrow_exception(state.take_thrown());
         }
 
     private:
         // The child joins its parent's routine; one that another routine already runs is refused
         // (reported, and the parent goes on at once).
-        bool adopt(Handle parent) const noexcept {
+        bool adopt(Handle parent) noexcept {
             auto& cp = child.promise();
-            if (cp.parent || cp.state) {
+            if (cp.is_awaited()) {
                 report_routine_awaited_twice();
                 return false;
             }
-            cp.parent = parent;
-            cp.state  = parent.promise().state;
-            if (cp.state) cp.state->current = child;
+            RoutineState& state = parent.promise().state();
+            std::construct_at(&cp.awaited, typename promise_type::Awaited{.parent = parent, .state = &state});
+            state.current = child;
+            adopted       = true;
             return true;
         }
     };
@@ -215,10 +266,9 @@ struct Wait {
     double    amount;
     bool      await_ready() const noexcept { return false; }
     void      await_suspend(Routine::Handle h) const noexcept {
-        RoutineState* s = h.promise().state;
-        if (!s) [[unlikely]] return report_unscheduled_wait();
-        s->mode    = static_cast<unsigned char>((s->mode & ~RoutineState::kClock) | static_cast<unsigned char>(clock));
-        s->wake_at = amount;
+        RoutineState& s = h.promise().state();
+        s.mode          = static_cast<unsigned char>((s.mode & ~RoutineState::kClock) | static_cast<unsigned char>(clock));
+        s.set_wake_at(amount);
     }
     void await_resume() const noexcept {}
 };

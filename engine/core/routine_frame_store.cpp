@@ -1,5 +1,6 @@
 #include "engine/core/routine_frame_store.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -32,37 +33,41 @@ void show_frame_bytes([[maybe_unused]] void* at, [[maybe_unused]] std::size_t by
 #endif
 }
 
-constexpr std::size_t frame_round_up(std::size_t n, std::size_t step) { return (n + step - 1) / step * step; }
+constexpr std::size_t frame_class_bytes(std::size_t size) {
+    return (size + RoutineFrameStore::kGranule - 1) / RoutineFrameStore::kGranule * RoutineFrameStore::kGranule;
+}
 
 }  // namespace
 
+void RoutineFrameStore::PageBlock::operator()(std::byte* block) const noexcept {
+    ::operator delete(block, std::align_val_t(kPageBytes));
+}
+
+RoutineFrameStore::Block RoutineFrameStore::page_aligned(std::size_t bytes) {
+    return Block(static_cast<std::byte*>(::operator new(bytes, std::align_val_t(kPageBytes))));
+}
+
+RoutineFrameStore*& RoutineFrameStore::page_owner(const void* at) {
+    const auto page = reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t(kPageBytes - 1);
+    return *reinterpret_cast<RoutineFrameStore**>(page);
+}
+
 RoutineFrameStore::~RoutineFrameStore() {
-    for (auto& block : blocks_) show_frame_bytes(block.get(), kBlockBytes);
-}
-
-// The frame's bytes, then the word naming its store, rounded up to the class step.
-std::size_t RoutineFrameStore::class_bytes(std::size_t size) {
-    return frame_round_up(frame_round_up(size, alignof(RoutineFrameStore*)) + sizeof(RoutineFrameStore*), kGranule);
-}
-
-RoutineFrameStore** RoutineFrameStore::owner_word(void* frame, std::size_t size) {
-    return reinterpret_cast<RoutineFrameStore**>(static_cast<std::byte*>(frame) +
-                                                 frame_round_up(size, alignof(RoutineFrameStore*)));
+    for (auto& block : blocks_) show_frame_bytes(block.get(), kBlockPages * kPageBytes);
 }
 
 void* RoutineFrameStore::allocate(RoutineFrameStore* store, std::size_t size) {
-    const std::size_t bytes = class_bytes(size);
-    if (bytes > kLargest) store = nullptr;
-    void* frame = store ? store->take(bytes) : ::operator new(bytes);
-    *owner_word(frame, size) = store;
-    return frame;
+    const std::size_t bytes = frame_class_bytes(size);
+    if (store && bytes <= kLargest) return store->take(bytes);
+    std::byte* block     = page_aligned(kPageHead + bytes).release();
+    page_owner(block)    = nullptr;  // a frame of its own
+    return block + kPageHead;
 }
 
 void RoutineFrameStore::release(void* frame, std::size_t size) noexcept {
-    RoutineFrameStore* store = *owner_word(frame, size);
-    const std::size_t  bytes = class_bytes(size);
-    if (!store) return ::operator delete(frame, bytes);
-    store->put_back(frame, bytes);
+    RoutineFrameStore* store = page_owner(frame);
+    if (!store) return PageBlock{}(static_cast<std::byte*>(frame) - kPageHead);
+    store->put_back(frame, frame_class_bytes(size));
     if (store->live_ == 0 && store->self_) {
         const std::unique_ptr<RoutineFrameStore> last = std::move(store->self_);  // its last frame: it goes
     }
@@ -84,16 +89,28 @@ void* RoutineFrameStore::take(std::size_t bytes) {
 }
 
 void* RoutineFrameStore::cut(std::size_t bytes) {
-    if (std::size_t(end_ - next_) < bytes) {
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
-        next_ = blocks_.back().get();
-        end_  = next_ + kBlockBytes;
-        hide_frame_bytes(next_, kBlockBytes);
-    }
+    if (std::size_t(end_ - next_) < bytes) new_page();
     void* frame = next_;
     next_ += bytes;
     show_frame_bytes(frame, bytes);
     return frame;
+}
+
+// The rest of a page too short for a frame stays unused; frames never cross a page's end.
+void RoutineFrameStore::new_page() {
+    if (pages_left_ == 0) {
+        blocks_.push_back(page_aligned(kBlockPages * kPageBytes));
+        hide_frame_bytes(blocks_.back().get(), kBlockPages * kPageBytes);
+        next_       = blocks_.back().get();
+        pages_left_ = kBlockPages;
+    } else {
+        next_ = end_;
+    }
+    --pages_left_;
+    end_ = next_ + kPageBytes;
+    show_frame_bytes(next_, sizeof(RoutineFrameStore*));
+    page_owner(next_) = this;
+    next_ += kPageHead;
 }
 
 void RoutineFrameStore::put_back(void* frame, std::size_t bytes) noexcept {

@@ -12,11 +12,6 @@
 
 namespace engine {
 
-void report_unscheduled_wait() {
-    programming_error("a routine waits though no scheduler runs it, so it would never resume: start it with "
-                      "start_routine, or co_await it inside a started routine");
-}
-
 void report_routine_awaited_twice() {
     programming_error("a routine is awaited while another routine already runs it: await each routine once "
                       "(the second awaiter goes on without waiting)");
@@ -43,12 +38,18 @@ RoutineScheduler::~RoutineScheduler() {
 // ---------------------------------------------------------------- starting and stepping
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string name) {
-    if (routine.empty()) return {};
+    if (routine.empty() || routine.handle_.done()) return {};  // nothing left to run
+    if (routine.handle_.promise().is_awaited()) {
+        // The awaiting routine resumes and ends it; it is left to that routine.
+        routine.release();
+        programming_error("routine '" + name + "' of " + owner.describe() +
+                          " is started while another routine awaits it: start it or await it, not both");
+        return {};
+    }
     Routine::Handle frame = routine.release();
-    RoutineState&         state = frame.promise().own_state;
-    frame.promise().state       = &state;
-    state.current               = frame;
-    state.mode                  = 0;
+    RoutineState&   state = frame.promise().own_state;
+    state.current         = frame;
+    state.mode            = 0;
 
     const std::uint32_t id = take_record();
     Record&             r  = records_[id];
@@ -82,7 +83,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
 void RoutineScheduler::after_step(std::size_t position, unsigned char mode) {
     if (mode & RoutineState::kEnds) return end(ids_[position]);
     RoutineState& state = frames_[position].promise().own_state;
-    state.wake_at += now(WaitClock(mode & RoutineState::kClock));
+    state.set_wake_at(state.wake_at() + now(WaitClock(mode & RoutineState::kClock)));
 }
 
 double RoutineScheduler::now(WaitClock clock) const {
@@ -97,24 +98,15 @@ void RoutineScheduler::resume_due() {
     double            now[3] = {};
     now[std::size_t(WaitClock::scaled)] = clock_.time() + Time::kWaitTolerance;
     now[std::size_t(WaitClock::real)]   = clock_.real_time() + Time::kWaitTolerance;
-    // Frames lie in the order they were made, which is mostly start order; each is fetched (both
-    // lines a resume may read) a few routines ahead of its resume for the rest.
-    constexpr std::size_t kAhead = 8;
-    const auto            resume_if_due = [&](std::size_t i) {
+    // Frames lie in the order they were made (mostly start order) in their scheduler's store, so
+    // the pass walks memory in order and the processor fetches ahead of it unasked.
+    for (std::size_t i = 0; i < n; ++i) {
         Routine::Handle h = frames_[i];
-        if (!h) return;
+        if (!h) continue;
         const RoutineState& s = h.promise().own_state;
-        if (s.mode && now[s.mode] < s.wake_at) return;  // between steps the mode is the wait's clock
+        if (s.mode && now[s.mode] < s.wake_at()) continue;  // between steps the mode is the wait's clock
         step(i);
-    };
-    std::size_t i = 0;
-    for (; i + kAhead < n; ++i) {
-        char* ahead = static_cast<char*>(frames_[i + kAhead].address());
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-        resume_if_due(i);
     }
-    for (; i < n; ++i) resume_if_due(i);
     if (holes_) compact();
 }
 
@@ -169,7 +161,9 @@ void RoutineScheduler::end(std::uint32_t id) {
     Record&               r     = records_[id];
     Routine::Handle frame = std::exchange(r.frame, {});
     Component&            owner = *std::exchange(r.owner, nullptr);
-    const bool            threw = frame.done() && frame.promise().error;
+    RoutineState&         state = frame.promise().own_state;
+    const bool            threw = frame.done() && (state.mode & RoutineState::kThrown);
+    const std::exception_ptr error = threw ? state.take_thrown() : nullptr;
     if (threw) r.status = RoutineStatus::failed;
     else if (r.status == RoutineStatus::running) r.status = frame.done() ? RoutineStatus::finished : RoutineStatus::stopped;
 
@@ -179,7 +173,7 @@ void RoutineScheduler::end(std::uint32_t id) {
     const std::string name = std::move(r.name);
     r.name.clear();
     free_.push_back(id);
-    if (threw) report_failure(owner, name, frame.promise().error);
+    if (threw) report_failure(owner, name, error);
     frame.destroy();
 }
 

@@ -77,6 +77,9 @@ public:
     // The clock reading a timed wait of `clock` begun now counts from.
     double now(WaitClock clock) const;
 
+    // Where the frames of routines of this engine's components live.
+    const RoutineFrameStore& frame_store() const { return *frame_store_; }
+
 private:
     // Read when a routine starts, ends or is asked about.
     struct Record {
