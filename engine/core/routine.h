@@ -68,20 +68,20 @@ enum class RoutineStatus : unsigned char { running, finished, failed, stopped };
 enum class WaitClock : unsigned char { none = 0, scaled = 1, real = 2 };
 
 // The resume state of a started routine, read by its scheduler's resume pass: what its latest
-// wait waits for, and whether its step is running or must end it. It lives in the outermost
+// wait waits for, and whether the running step must end it. It lives in the outermost
 // routine's own frame (no allocation of its own), where a resume touches it anyway, and is shared
 // with the routines it awaits. The routine's own state (running, finished, ...) is its record's.
 //
 // Between steps `mode` holds only the clock of a timed wait (zero for a wait of one frame); the
-// scheduler clears it when it resumes the routine, so a wait of one frame writes nothing. While a
-// step runs, a timed wait notes its clock and its length; the scheduler turns the length into the
-// clock reading it ends at once the step returns, so a wait never reads a clock itself.
+// scheduler clears it when the wait is over, so a step begins with a clear mode and a wait of one
+// frame writes nothing. While a step runs, a timed wait notes its clock and its length and the
+// routine's end marks it; the scheduler looks at the mode once the step returns, puts the wait's
+// end on the clock (a wait never reads a clock itself) or ends the routine.
 //
 // What a routine of the state throws is kept in the wait's place (no wait is pending once a
 // routine has thrown) until its awaiter rethrows it or the routine ends.
 struct RoutineState {
     static constexpr unsigned char kClock  = 3;   // WaitClock of the latest wait
-    static constexpr unsigned char kInStep = 4;   // being resumed now
     static constexpr unsigned char kEnds   = 8;   // ends when the running step returns
     static constexpr unsigned char kThrown = 16;  // `slot` holds what a routine threw
     unsigned char           mode = 0;

@@ -63,27 +63,33 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     frames_.push_back(frame);
     ids_.push_back(id);
     owner.routines_.push_back(id);
+    // Its first part may run inside another routine's step, which stays in its step meanwhile.
+    outer_steps_.push_back(stepping_);
     step(frames_.size() - 1);
+    stepping_ = outer_steps_.back();
+    outer_steps_.pop_back();
     return handle;
 }
 
-// Runs a routine up to its next wait (its clock cleared, so a wait of one frame need note
+// Runs a routine up to its next wait (its mode is clear, so a wait of one frame need note
 // nothing); one that returned, threw or was stopped during the step ends when it returns, and a
 // timed wait begun in it gets its end on the clock.
 [[gnu::always_inline]] inline void RoutineScheduler::step(std::size_t position) {
     RoutineState& state = frames_[position].promise().own_state;
-    state.mode          = RoutineState::kInStep;
+    stepping_           = position;
     state.current.resume();
-    const unsigned char mode = state.mode;
-    state.mode               = mode & ~RoutineState::kInStep;
-    if (mode != RoutineState::kInStep) [[unlikely]]
-        after_step(position, mode);
+    if (state.mode) [[unlikely]]
+        after_step(position);
 }
 
-void RoutineScheduler::after_step(std::size_t position, unsigned char mode) {
-    if (mode & RoutineState::kEnds) return end(ids_[position]);
+void RoutineScheduler::after_step(std::size_t position) {
     RoutineState& state = frames_[position].promise().own_state;
-    state.set_wake_at(state.wake_at() + now(WaitClock(mode & RoutineState::kClock)));
+    if (state.mode & RoutineState::kEnds) return end(ids_[position]);
+    state.set_wake_at(state.wake_at() + now(WaitClock(state.mode & RoutineState::kClock)));
+}
+
+bool RoutineScheduler::in_step(std::size_t position) const {
+    return position == stepping_ || std::find(outer_steps_.begin(), outer_steps_.end(), position) != outer_steps_.end();
 }
 
 double RoutineScheduler::now(WaitClock clock) const {
@@ -103,10 +109,13 @@ void RoutineScheduler::resume_due() {
     for (std::size_t i = 0; i < n; ++i) {
         Routine::Handle h = frames_[i];
         if (!h) continue;
-        const RoutineState& s = h.promise().own_state;
-        if (s.mode && now[s.mode] < s.wake_at()) continue;  // between steps the mode is the wait's clock
+        if (RoutineState& s = h.promise().own_state; s.mode) {  // between steps the mode is the wait's clock
+            if (now[s.mode] < s.wake_at()) continue;
+            s.mode = 0;
+        }
         step(i);
     }
+    stepping_ = kNoStep;
     if (holes_) compact();
 }
 
@@ -134,8 +143,8 @@ void RoutineScheduler::stop(RoutineHandle routine) {
 bool RoutineScheduler::stop_id(std::uint32_t id) {
     Record& r = records_[id];
     r.status  = RoutineStatus::stopped;
-    if (RoutineState& state = r.frame.promise().own_state; state.mode & RoutineState::kInStep) {
-        state.mode |= RoutineState::kEnds;
+    if (in_step(r.position)) {
+        r.frame.promise().own_state.mode |= RoutineState::kEnds;
         return true;
     }
     end(id);

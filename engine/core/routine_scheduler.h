@@ -104,7 +104,8 @@ private:
     static RoutineFrameStore* frame_store_of(const Component& owner);
 
     void step(std::size_t position);
-    void after_step(std::size_t position, unsigned char mode);
+    void after_step(std::size_t position);
+    bool in_step(std::size_t position) const;
     bool stop_id(std::uint32_t id);  // true when the routine is in a step and ends after it
     void end(std::uint32_t id);
     void report_failure(const Component& owner, const std::string& name, const std::exception_ptr& error);
@@ -119,6 +120,11 @@ private:
     std::vector<std::uint32_t>          ids_;
     std::size_t                         joined_ = 0;  // frames_ before this have joined the pass
     std::size_t                         holes_  = 0;  // ended ones not yet compacted
+    // The place of the routine whose step runs, and of those whose steps run around it (a
+    // routine started in a step runs its first part at once).
+    static constexpr std::size_t        kNoStep   = ~std::size_t(0);
+    std::size_t                         stepping_ = kNoStep;
+    std::vector<std::size_t>            outer_steps_;
     std::vector<Record>                 records_;   // by id
     std::deque<std::uint32_t>           free_;      // ended records, oldest first
     std::vector<std::unique_ptr<Timer>> timers_;
