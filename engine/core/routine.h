@@ -140,8 +140,29 @@ public:
         bool          is_awaited() const { return own_state.mode & Awaited::kMark; }
         RoutineState& state() { return is_awaited() ? *awaited.state : own_state; }
 
-        template <class... Params>
-        static void* operator new(std::size_t size, const Component& owner, const Params&...) {
+        // The frame's allocation is given the routine's object (a member routine's component)
+        // and its parameters, which it passes over. Ordinary functions rather than a template:
+        // a template here would have the compiler take the frame's freeing for a mismatch.
+        // Routines of more parameters get the heap.
+        struct Passed {
+            template <class T>
+            Passed(const T&) noexcept {}
+        };
+        static void* operator new(std::size_t size, const Component& owner) { return allocate_routine_frame(size, &owner); }
+        static void* operator new(std::size_t size, const Component& owner, Passed) { return allocate_routine_frame(size, &owner); }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed, Passed, Passed, Passed) {
             return allocate_routine_frame(size, &owner);
         }
         static void* operator new(std::size_t size) { return allocate_routine_frame(size, nullptr); }

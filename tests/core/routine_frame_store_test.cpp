@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/routine_frame_store.h"
@@ -91,6 +92,11 @@ public:
     engine::Routine loop() {
         for (;;) co_await engine::next_frame();
     }
+    engine::Routine named(std::string name, int frames) {
+        for (int i = 0; i < frames; ++i) co_await engine::next_frame();
+        last = std::move(name);
+    }
+    std::string last;
 };
 
 engine::Routine loose_routine() { co_await engine::next_frame(); }
@@ -109,6 +115,10 @@ TEST_F(EngineTest, RoutineFramesOfComponentsComeFromTheirEnginesStore) {
     }
     EXPECT_EQ(store.live_frames(), 3u);
     auto& w = make().add<Waiter>();
+    w.start_routine(w.named("taken", 1));
+    EXPECT_EQ(store.live_frames(), 4u) << "a routine's parameters do not keep it from the store";
+    run_frames(2);
+    EXPECT_EQ(w.last, "taken");
     w.start_routine(std::move(kept[0]));
     w.start_routine(loose_routine());
     EXPECT_EQ(store.live_frames(), 3u);
