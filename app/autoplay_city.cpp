@@ -15,6 +15,7 @@
 #include "game/city/life/population_manager.h"
 #include "kits/ads_sdk/network.h"
 #include "kits/character/health.h"
+#include "kits/character/on_foot_rig.h"
 #include "kits/character/weapon.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/car_controller.h"
@@ -263,7 +264,8 @@ bool fight(AutoplayDriver& d, int mission) {
                 else d.skipped("fired with the on-screen button", "a touch on it fired no shot");
                 return false;
             }
-            aim_and_fire(d, *body, foe->transform.position());
+            const auto* rig = shown(city()->jutps) ? city()->jutps->get<kits::character::OnFootRig>() : nullptr;
+            aim_and_fire(d, *body, foe->transform.position(), rig ? rig->turn_speed : 0);
             return false;
         });
 }

@@ -263,6 +263,9 @@ bool AutoplayDriver::press_with_hands(const engine::Vec2& at) {
     step();
     hands_->pointer(at, false);
     step();
+    // The window reads its events after a frame's update, so the release reaches the game in the
+    // frame after it was given: one more frame lets what the press starts be under way on return.
+    step();
     return true;
 }
 

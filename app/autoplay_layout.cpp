@@ -13,10 +13,11 @@ void AutoplayLayout::watch(AutoplayDriver& driver) {
 }
 
 // A scene that opened at the end of this frame has not run its start step yet: the player first
-// sees it drawn next frame, after the starts, so this frame's picture of it is not checked.
+// sees it drawn next frame, after the starts, so this frame's picture of it is not checked. Scenes
+// are told apart by serial: a new one may be made where the one it replaced stood in memory.
 void AutoplayLayout::check_after_frame(engine::Engine& engine) {
-    std::vector<const engine::Scene*> open;
-    for (const auto& scene : engine.open_scenes()) open.push_back(scene.get());
+    std::vector<std::uint64_t> open;
+    for (const auto& scene : engine.open_scenes()) open.push_back(scene->serial());
     const bool just_opened = open != open_scenes_;
     open_scenes_           = std::move(open);
     if (!just_opened) check_now(engine);

@@ -2,6 +2,7 @@
 // The layout watch of the autoplay: after every frame it checks the screen against the layout
 // rule (engine/ui/layout_check.h) and remembers each problem once, with the last milestone
 // reached before it first showed. At the end it prints them; a run with problems fails.
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ public:
 private:
     std::vector<Problem> problems_;
     std::string          last_milestone_ = "launch";
-    std::vector<const engine::Scene*> open_scenes_;  // as the last frame ended
+    std::vector<std::uint64_t> open_scenes_;  // their serials as the last frame ended
 
     void check_after_frame(engine::Engine& engine);
 };

@@ -1,5 +1,6 @@
 #include "app/autoplay_moves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,14 +175,17 @@ bool drive_along(AutoplayDriver& d, engine::SceneObject& car, const Goal& goal, 
     return done;
 }
 
-void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target) {
+void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target, float turn_speed) {
     const float turn = turn_to(body.transform.forward(), target - body.transform.position());
-    // Turning in steps of a slow frame may overshoot the last few degrees; the gun's aim help
-    // takes a target near the heading, so it fires while it still turns.
-    std::vector<std::string> keys = turn_keys(turn, kAimTolerance, kFootTurn);
+    // A frame's turn is a step of the rig's turn speed: at a low frame rate a step is wider than
+    // the aim's tolerance, and turning whenever the target lies beyond it swings the heading
+    // past the target and back. Turning only when the target lies beyond half a step ends each
+    // turn within half a step of it. The gun's aim help takes a target near the heading, so it
+    // fires while it still turns.
+    const float half_step = turn_speed * float(d.engine().time().delta_time()) / 2;
+    std::vector<std::string> keys = turn_keys(turn, std::max(kAimTolerance, half_step), kFootTurn);
     if (std::abs(turn) < kFireCone) keys.push_back("left ctrl");
     d.hold_only(keys);
-    d.step();
 }
 
 }  // namespace app

@@ -30,7 +30,9 @@ using Arrived = std::function<bool()>;
 bool walk_along(AutoplayDriver& d, engine::SceneObject& body, const Goal& goal, const Arrived& arrived, double limit);
 // Drives the car `car` along the goal's points until `arrived`; false at the limit.
 bool drive_along(AutoplayDriver& d, engine::SceneObject& car, const Goal& goal, const Arrived& arrived, double limit);
-// Turns `body` towards `target` and holds the fire key while it points at it; one frame.
-void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target);
+// Holds the keys that turn `body` towards `target` for the next frame, and the fire key while it
+// points at it (the caller runs the frame).
+// turn_speed: the on-foot rig's degrees a second with a turn key held.
+void aim_and_fire(AutoplayDriver& d, engine::SceneObject& body, const engine::Vec3& target, float turn_speed);
 
 }  // namespace app

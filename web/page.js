@@ -5,6 +5,8 @@
 //   ?fps=N&seed=N       passed on as --fps / --seed
 //   ?layout-check       with ?autoplay: checks the layout at the page's size (as --layout-check)
 //   ?stop-after=TEXT    with ?autoplay: ends the play after that milestone (as --stop-after)
+//   ?world-scale=S      draws the 3D world at S (0.25 to 1) of the canvas's size along each side,
+//                       stretched over it under the full-size UI (default: see worldScale below)
 "use strict";
 (function () {
   const query = new URLSearchParams(window.location.search);
@@ -14,6 +16,17 @@
   if (query.has("layout-check")) args.push("--layout-check");
   if (query.get("script")) args.push("--script", query.get("script"));
   for (const flag of ["fps", "seed", "stop-after"]) if (query.get(flag)) args.push("--" + flag, query.get(flag));
+
+  // A phone's or a software GPU pays for every pixel of the 3D world it shades: the world is drawn
+  // into at most WORLD_PIXELS pixels (as a 960 × 540 screen has), stretched over the canvas under
+  // the UI, which keeps every pixel. The size is the screen's when the page loads.
+  const WORLD_PIXELS = 960 * 540;
+  function fittingWorldScale() {
+    const ratio = window.devicePixelRatio || 1;
+    const pixels = window.innerWidth * ratio * window.innerHeight * ratio;
+    return pixels > WORLD_PIXELS ? Math.sqrt(WORLD_PIXELS / pixels) : 1;
+  }
+  const worldScale = query.has("world-scale") ? Number(query.get("world-scale")) : fittingWorldScale();
 
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
@@ -47,6 +60,7 @@
   window.Module = {
     arguments: args,
     canvas: canvas,
+    worldScale: worldScale,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.info(text); },
     syncDataFolder: syncDataFolder,

@@ -1,5 +1,6 @@
 #pragma once
 // A scene: a name, its build index and its root objects.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ public:
 
     const std::string& name() const { return name_; }
     int                build_index() const { return index_; }
+    // Which scene of the run this is, in the order the engine opened them (from 1; 0 for the
+    // objects kept across loads). A scene that replaces another reads as new even when it is
+    // made at the freed one's address.
+    std::uint64_t      serial() const { return serial_; }
     Engine&            engine() const { return engine_; }
 
     // A new root object. Objects made while the scene is being built start their lifecycle
@@ -48,6 +53,7 @@ private:
     Engine&                                   engine_;
     std::string                               name_;
     int                                       index_;
+    std::uint64_t                             serial_ = 0;
     std::vector<std::unique_ptr<SceneObject>> roots_;
 };
 

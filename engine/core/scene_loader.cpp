@@ -103,6 +103,7 @@ Scene* SceneLoader::active_scene() const { return scenes_.empty() ? nullptr : sc
 
 Scene& SceneLoader::open_empty_scene(std::string name, int index) {
     scenes_.push_back(std::make_unique<Scene>(engine_, std::move(name), index));
+    scenes_.back()->serial_ = ++scenes_opened_;
     return *scenes_.back();
 }
 

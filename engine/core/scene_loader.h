@@ -107,6 +107,7 @@ private:
     std::unique_ptr<Scene>                       kept_;            // objects kept across loads
     const SceneEntry*                            requested_load_ = nullptr;
     std::vector<std::shared_ptr<BackgroundLoad>> background_loads_;
+    std::uint64_t                                scenes_opened_ = 0;
 };
 
 }  // namespace engine

@@ -33,7 +33,17 @@ void Transform::refresh() const {
         world_          = local_matrix();
         world_rotation_ = local_rotation_;
     }
-    stale_ = false;
+    stale_         = false;
+    inverse_fresh_ = false;
+}
+
+const Mat4& Transform::inverse_world() const {
+    const Mat4& w = world();
+    if (!inverse_fresh_) {
+        inverse_world_ = glm::inverse(w);
+        inverse_fresh_ = true;
+    }
+    return inverse_world_;
 }
 
 void Transform::set_local_position(const Vec3& p) {
@@ -71,7 +81,7 @@ Quat Transform::rotation() const {
 
 void Transform::set_position(const Vec3& p) {
     const Transform* parent = parent_transform();
-    local_position_         = parent ? Vec3(glm::inverse(parent->world()) * Vec4(p, 1.0f)) : p;
+    local_position_         = parent ? Vec3(parent->inverse_world() * Vec4(p, 1.0f)) : p;
     changed();
 }
 
@@ -89,7 +99,7 @@ void Transform::set_position_and_rotation(const Vec3& p, const Quat& r) {
 Vec3 Transform::transform_point(const Vec3& local) const { return Vec3(world() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::inverse_transform_point(const Vec3& point) const {
-    return Vec3(glm::inverse(world()) * Vec4(point, 1.0f));
+    return Vec3(inverse_world() * Vec4(point, 1.0f));
 }
 
 void Transform::look_at(const Vec3& world_target, const Vec3& up) {

@@ -58,6 +58,9 @@ private:
         if (stale_) refresh();
         return world_;
     }
+    // The inverse of world(), worked out once per fresh world matrix (children placed in world
+    // terms all divide by their parent's).
+    const Mat4& inverse_world() const;
 
     SceneObject&       owner_;
     Vec3               local_position_{0, 0, 0};
@@ -68,6 +71,8 @@ private:
     mutable bool       stale_ = true;
     mutable Mat4       world_{1.0f};
     mutable Quat       world_rotation_{1, 0, 0, 0};
+    mutable bool       inverse_fresh_ = false;
+    mutable Mat4       inverse_world_{1.0f};
 };
 
 }  // namespace engine

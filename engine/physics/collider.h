@@ -59,6 +59,7 @@ private:
     bool                               applied_trigger_ = false;
     int                                applied_layer_   = 0;
     unsigned long long                 stamp_ = 0;     // placement versions when last placed
+    float                              unswept_travel_ = 0;  // moves up to half the shape's least extent
     Vec3                               offset_position_{0, 0, 0};  // shape relative to its body
     Quat                               offset_rotation_{1, 0, 0, 0};
 };

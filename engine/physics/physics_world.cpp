@@ -42,6 +42,13 @@ unsigned long long placement_stamp(const SceneObject& object, const SceneObject*
     return stamp;
 }
 
+// The same answer as the arrays' ==, without a branch per element (every collider is asked each step).
+bool same_params(const Collider::ShapeParams& a, const Collider::ShapeParams& b) {
+    bool same = true;
+    for (std::size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
+    return same;
+}
+
 Vec3 world_scale(const SceneObject& object) {
     Vec3 scale(1);
     for (const SceneObject* o = &object; o; o = o->parent()) scale *= glm::abs(o->transform.local_scale());
@@ -53,6 +60,15 @@ btTransform shape_placement(const Collider& c, const Vec3& scale) {
     const Transform& t   = c.object().transform;
     Quat             rot = t.rotation();
     return to_bt(t.position() + rot * (c.center * scale), rot);
+}
+
+// Discrete overlap tests already catch what a step shorter than half the shape's least extent can
+// reach, so kinematic moves up to that need no sweep.
+float unswept_travel(const btCollisionShape& shape) {
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    return 0.5f * std::min({extent.x(), extent.y(), extent.z()});
 }
 
 btTransform object_placement(const SceneObject& o) { return to_bt(o.transform.position(), o.transform.rotation()); }
@@ -252,6 +268,7 @@ void PhysicsWorld::attach(Collider& c) {
     c.applied_scale_   = scale;
     c.stamp_           = placement_stamp(c.object(), body_object);
     c.shape_           = c.make_shape(scale);
+    c.unswept_travel_  = unswept_travel(*c.shape_);
 
     btTransform placed = shape_placement(c, scale);
     if (body_object) {
@@ -381,7 +398,7 @@ void PhysicsWorld::poll_colliders() {
     for (Collider* c : colliders_) {
         if (c->role_ == Collider::Role::none) continue;
         if (c->is_trigger != c->applied_trigger_ || c->object().layer != c->applied_layer_ ||
-            c->shape_params() != c->applied_params_) {
+            !same_params(c->shape_params(), c->applied_params_)) {
             c->needs_rebuild_ = structure_dirty_ = true;
             continue;
         }
@@ -519,11 +536,7 @@ void PhysicsWorld::sweep_kinematic(RigidBody& b, const Vec3& from, const Quat& f
     float       travel = glm::length(from_bt(to.getOrigin()) - from);
     for (Collider* c : b.members_) {
         if (!c->shape_ || !c->shape_->isConvex()) continue;
-        // Discrete overlap tests already catch what a step shorter than half the shape can reach.
-        btVector3 lo, hi;
-        c->shape_->getAabb(btTransform::getIdentity(), lo, hi);
-        btVector3 extent = hi - lo;
-        if (travel <= 0.5f * std::min({extent.x(), extent.y(), extent.z()})) continue;
+        if (travel <= c->unswept_travel_) continue;
         const PhysicsProxy& self = c->role_ == Collider::Role::body_part ? b.proxy_ : c->proxy_;
         btTransform offset = to_bt(c->offset_position_, c->offset_rotation_);
         SweepCollector hits(self, layers_);
@@ -772,16 +785,16 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     int           part = -1;
 };
 
-// The nearest hit that is not the caster's: its body is refused in the broadphase, and any other
-// collider on or below the caster is passed over when its hit comes in.
+// The nearest hit that is not the caster's: a body on the caster is refused before any shape test
+// (all its parts are on or below the caster), and any other collider on or below the caster is
+// passed over when its hit comes in.
 struct ClosestPastCaster : btCollisionWorld::ClosestRayResultCallback {
-    ClosestPastCaster(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t, const SceneObject& c,
-                      const RigidBody* b)
-        : ClosestRayResultCallback(from, to), mask(m), triggers(t), caster(c), body(b) {}
+    ClosestPastCaster(const btVector3& from, const btVector3& to, LayerMask m, QueryTriggers t, const SceneObject& c)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t), caster(c) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (!query_accepts(proxy, mask, triggers)) return false;
         const PhysicsProxy* p = proxy_of(proxy);
-        return !body || p->body != body;
+        return !p->body || &p->body->object() != &caster;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
         const int           index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -794,7 +807,6 @@ struct ClosestPastCaster : btCollisionWorld::ClosestRayResultCallback {
     LayerMask          mask;
     QueryTriggers      triggers;
     const SceneObject& caster;
-    const RigidBody*   body;
     int                part = -1;
 };
 
@@ -820,6 +832,49 @@ bool valid_ray(const Vec3& origin, const Vec3& direction, float max_distance) {
 }
 
 }  // namespace
+
+// A ray through the world, as Bullet's own ray test does it: the same leaves of the broadphase's two
+// trees (the moving objects' tree, then the still ones', each depth first, second child first) meet
+// the same box test, and each object the callback wants gets the same shape test, so hits and their
+// order are Bullet's. Walking the trees here saves the broadphase's stack set-up and its calls per
+// leaf, close to half of a short ray's cost.
+template <class Callback>
+void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callback) {
+    const btVector3   from = to_bt(origin);
+    const btVector3   to   = to_bt(end);
+    const btTransform from_placed(btMatrix3x3::getIdentity(), from);
+    const btTransform to_placed(btMatrix3x3::getIdentity(), to);
+    btVector3         direction = to - from;
+    direction.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+    unsigned int   signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    const btScalar reach    = direction.dot(to - from);
+    if (ray_stack_.size() < 64) ray_stack_.resize(64);
+    for (const btDbvt& tree : broadphase_->m_sets) {
+        if (!tree.m_root) continue;
+        std::size_t depth = 0;
+        ray_stack_[depth++] = tree.m_root;
+        while (depth > 0) {
+            const btDbvtNode* node      = ray_stack_[--depth];
+            const btVector3   bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar          entry     = 1;
+            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach)) continue;
+            if (node->isinternal()) {
+                if (depth + 2 > ray_stack_.size()) ray_stack_.resize(ray_stack_.size() * 2);
+                ray_stack_[depth++] = node->childs[0];
+                ray_stack_[depth++] = node->childs[1];
+                continue;
+            }
+            if (callback.m_closestHitFraction == btScalar(0)) continue;
+            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
+            if (callback.needsCollision(object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(from_placed, to_placed, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), callback);
+        }
+    }
+}
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& center, float radius, LayerMask mask,
                                                     QueryTriggers triggers) {
@@ -852,10 +907,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
                                                 LayerMask mask, QueryTriggers triggers) {
     if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
     if (structure_dirty_) settle_structure();
-    btVector3  from = to_bt(origin);
-    btVector3  to   = to_bt(origin + glm::normalize(direction) * max_distance);
-    ClosestRay ray(from, to, mask, triggers);
-    world_->rayTest(from, to, ray);
+    const Vec3 end = origin + glm::normalize(direction) * max_distance;
+    ClosestRay ray(to_bt(origin), to_bt(end), mask, triggers);
+    ray_test(origin, end, ray);
     return closest_hit(ray, max_distance);
 }
 
@@ -863,12 +917,9 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const SceneObject& caster, const
                                                 float max_distance, LayerMask mask, QueryTriggers triggers) {
     if (!valid_ray(origin, direction, max_distance)) return std::nullopt;
     if (structure_dirty_) settle_structure();
-    const RigidBody* own = caster.get<RigidBody>();
-    if (own && own->world_ != this) own = nullptr;
-    btVector3         from = to_bt(origin);
-    btVector3         to   = to_bt(origin + glm::normalize(direction) * max_distance);
-    ClosestPastCaster ray(from, to, mask, triggers, caster, own);
-    world_->rayTest(from, to, ray);
+    const Vec3        end = origin + glm::normalize(direction) * max_distance;
+    ClosestPastCaster ray(to_bt(origin), to_bt(end), mask, triggers, caster);
+    ray_test(origin, end, ray);
     return closest_hit(ray, max_distance);
 }
 
@@ -877,10 +928,9 @@ std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3
     std::vector<RaycastHit> hits;
     if (!valid_ray(origin, direction, max_distance)) return hits;
     if (structure_dirty_) settle_structure();
-    btVector3 from = to_bt(origin);
-    btVector3 to   = to_bt(origin + glm::normalize(direction) * max_distance);
-    AllRays   rays(from, to, mask, triggers);
-    world_->rayTest(from, to, rays);
+    const Vec3 end = origin + glm::normalize(direction) * max_distance;
+    AllRays    rays(to_bt(origin), to_bt(end), mask, triggers);
+    ray_test(origin, end, rays);
     for (int i = 0; i < rays.m_collisionObjects.size(); ++i) {
         const PhysicsProxy* p = proxy_of(rays.m_collisionObjects[i]);
         if (Collider* c = p ? p->part(rays.parts[std::size_t(i)]) : nullptr)

@@ -25,7 +25,8 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
-class btBroadphaseInterface;
+struct btDbvtBroadphase;
+struct btDbvtNode;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btSequentialImpulseConstraintSolver;
@@ -126,12 +127,15 @@ private:
     void diff_pairs();
     void deliver(const std::vector<Event>& events);
     void drop_pairs_of(const Collider& c);
+    // queries
+    template <class Callback>
+    void ray_test(const Vec3& origin, const Vec3& end, Callback& callback);
 
     Layers                                               layers_;
     Vec3                                                 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration>     configuration_;
     std::unique_ptr<btCollisionDispatcher>               dispatcher_;
-    std::unique_ptr<btBroadphaseInterface>               broadphase_;
+    std::unique_ptr<btDbvtBroadphase>                    broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback>             filter_;
     std::unique_ptr<btDiscreteDynamicsWorld>             world_;
@@ -147,6 +151,7 @@ private:
     std::vector<Pair>                         seen_;        // pairs found in this step, then sorted
     std::vector<Event>                        events_;
     std::vector<Pair>                         swept_;       // met by kinematic sweeps this step
+    std::vector<const btDbvtNode*>            ray_stack_;   // reused by every ray's tree walk
 };
 
 // The current app run's physics world; set up by install_modules() (a use before that is a programming error).

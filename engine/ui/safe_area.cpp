@@ -47,26 +47,44 @@ RectPlacement SafeArea::fitted(const RectPlacement& parent) const {
     const Vec2  scale  = parent_scale * fit;
     Vec2        size   = design_size;
     if (stretch_width) size.x = std::max(design_size->x, free.size.x / std::max(scale.x, 1e-6f));
+    if (stretch_height) size.y = std::max(design_size->y, free.size.y / std::max(scale.y, 1e-6f));
     const Vec2  shown  = size * scale;
     return {size, free.min + (free.size - shown) * 0.5f, scale};
 }
 
-void anchor_to_sides(SceneObject& area, float design_width, float centre_band) {
+namespace {
+
+// Moves the centre-anchored children of `area` that stand more than `centre_band` units from its
+// middle along one axis (0: x, 1: y) to the near end of that axis, keeping their place at `design`.
+void anchor_to_ends_along(SceneObject& area, int axis, float design, float centre_band) {
     for (auto& child : area.children()) {
         UiRect* r = child->get<UiRect>();
         if (!r) continue;
         if (r->anchor_min == Vec2(0, 0) && r->anchor_max == Vec2(1, 1)) {
-            anchor_to_sides(*child, design_width, centre_band);
+            anchor_to_ends_along(*child, axis, design, centre_band);
             continue;
         }
-        if (r->anchor_min != Vec2(0.5f, 0.5f) || r->anchor_max != Vec2(0.5f, 0.5f)) continue;
-        const float x = r->anchored_position->x;
-        if (std::abs(x) <= centre_band) continue;
-        const float side = x > 0 ? 1.0f : 0.0f;
-        r->anchor_min        = Vec2(side, r->anchor_min->y);
-        r->anchor_max        = Vec2(side, r->anchor_max->y);
-        r->anchored_position = Vec2(x + (side > 0 ? -0.5f : 0.5f) * design_width, r->anchored_position->y);
+        Vec2 low = r->anchor_min, high = r->anchor_max, at = r->anchored_position;
+        if (low[axis] != 0.5f || high[axis] != 0.5f) continue;
+        if (axis == 0 && (low.y != 0.5f || high.y != 0.5f)) continue;  // sides: only the fully centred
+        if (std::abs(at[axis]) <= centre_band) continue;
+        const float end = at[axis] > 0 ? 1.0f : 0.0f;
+        low[axis] = high[axis] = end;
+        at[axis] += (end > 0 ? -0.5f : 0.5f) * design;
+        r->anchor_min        = low;
+        r->anchor_max        = high;
+        r->anchored_position = at;
     }
+}
+
+}  // namespace
+
+void anchor_to_sides(SceneObject& area, float design_width, float centre_band) {
+    anchor_to_ends_along(area, 0, design_width, centre_band);
+}
+
+void anchor_to_ends(SceneObject& area, float design_height, float centre_band) {
+    anchor_to_ends_along(area, 1, design_height, centre_band);
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 // With a design size the contents are laid out at that size and scaled down, never up, to fit
 // the region, centred in it: a screen drawn for 1280 x 720 keeps its proportions on any window.
 // With stretch_width the rect also takes the region's whole width at that scale, so contents
-// anchored to its sides (anchor_to_sides) reach the edges of a wide window.
+// anchored to its sides (anchor_to_sides) reach the edges of a wide window; stretch_height does
+// the same for the height, so contents anchored to its ends (anchor_to_ends) reach the top and
+// bottom of a tall one (a phone held upright).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/ui_rect.h"
@@ -24,6 +26,7 @@ public:
     UiField<Vec2>       design_size{*this, {0, 0}};                  // contents' own size; 0 uses the region's
     UiField<float>      margin{*this, 8};                            // canvas units kept from each reservation
     UiField<bool>       stretch_width{*this, false};                 // widen the rect to the region at its scale
+    UiField<bool>       stretch_height{*this, false};                // heighten it the same way
 
     void on_enable() override;
     void on_disable() override;
@@ -41,5 +44,9 @@ public:
 // stretched over the area are looked into the same way. A HUD drawn for 16:9 then keeps its
 // controls at the window's sides on wider shapes.
 void anchor_to_sides(SceneObject& area, float design_width, float centre_band);
+// The same upwards and downwards: children anchored at the middle of the area's height that stand
+// more than `centre_band` units above or below it are anchored to its top or bottom, keeping their
+// place at the design height.
+void anchor_to_ends(SceneObject& area, float design_height, float centre_band);
 
 }  // namespace engine

@@ -309,6 +309,7 @@ void UiSystem::input_step() {
     std::vector<PointerSample> samples;
     if (pointer_source_) samples = pointer_source_();
     for (PointerTrack& t : tracks_) t.seen = false;
+    release_due_taps();
     for (const PointerSample& s : samples) dispatch(s);
     for (PointerTrack& t : tracks_)
         if (!t.seen) drop(t);
@@ -340,8 +341,22 @@ void UiSystem::dispatch(const PointerSample& s) {
     if (s.held && !s.pressed && track.pressed && s.position != track.last_position) {
         drag(track.pressed.get(), s);
     }
-    if (s.released && !up_first) release(track, hit_object, s);
+    // Down and up within the frame: the release waits for the next one.
+    const bool tapped = s.pressed && s.released && !s.held;
+    if (tapped) track.release_due = s;
+    else if (s.released && !up_first) release(track, hit_object, s);
     track.last_position = s.position;
+}
+
+// The releases of last frame's quick taps, as if the pointer went up where it tapped.
+void UiSystem::release_due_taps() {
+    for (PointerTrack& track : tracks_) {
+        if (!track.release_due) continue;
+        const PointerSample s = *track.release_due;
+        track.release_due.reset();
+        Graphic* hit = reservation_at(s.position) ? nullptr : topmost_at(s.position);
+        release(track, hit ? &hit->object() : nullptr, s);
+    }
 }
 
 void UiSystem::update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s) {

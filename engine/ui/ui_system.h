@@ -9,7 +9,9 @@
 //      a press anywhere ends the editing of a focused text input that was not pressed;
 //   4. while held, the pressed receiver gets drags when the pointer moves;
 //   5. a release sends up to the pressed receiver, and click when the click receiver under the
-//      pointer is the remembered one.
+//      pointer is the remembered one. A press and its release within one frame (a quick tap, as
+//      phones deliver them) send down that frame and the release the next, so what holds while
+//      pressed (a pedal, a trigger) holds for a frame.
 // A hit graphic with no receiver above it swallows the press (a backdrop blocks what is below).
 // A screen reservation (see below) lies over every canvas: a press on it goes to its owner and
 // nothing under it sees the pointer.
@@ -160,9 +162,11 @@ private:
         Ref<SceneObject>    click_target;  // click receiver at the press
         Vec2                last_position{0, 0};
         bool                seen = false;
+        std::optional<PointerSample> release_due;  // a quick tap's release, for the next frame
     };
 
     void          dispatch(const PointerSample& sample);
+    void          release_due_taps();
     void          update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          press(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          release(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);

@@ -13,6 +13,11 @@
 #include "engine/physics/layer_mask.h"
 #include "kits/traffic/traffic_lane.h"
 
+namespace engine {
+class PhysicsWorld;
+class RigidBody;
+}
+
 namespace kits::traffic {
 
 inline constexpr int  kCarNumbers     = 18;   // "TrafficCar" (0) to "TrafficCar17"
@@ -52,10 +57,13 @@ private:
     void  probe_ahead();
     float wanted_speed() const;
     void  steer_and_move(double dt);
+    engine::RigidBody* own_body();
 
     float speed_             = 0;
     bool  blocked_           = false;
     float obstacle_distance_ = -1;
+    engine::Ref<engine::RigidBody> body_;  // the body on the car's object, found once
+    engine::PhysicsWorld*          world_ = nullptr;  // the app run's physics, found at the first probe
 };
 
 }  // namespace kits::traffic

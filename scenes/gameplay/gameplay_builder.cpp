@@ -66,6 +66,7 @@ GameplayChecks assemble_gameplay(engine::Scene& scene) {
     build_move_stick(a);
     connect_takeover(a, *takeover.enter_car, *takeover.exit_car);
     build_action_keys(a);
+    spread_hud(a);
     name_zones(a);
     return {std::move(a.required), std::move(a.buttons)};
 }

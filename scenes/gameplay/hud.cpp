@@ -32,6 +32,10 @@ namespace {
 
 using engine::Vec2;
 
+// Panels that stand over the play (pause, passed, failed) hide what lies under them: a mission
+// offer or a hint seen through them would mix its text with theirs.
+constexpr engine::Vec4 kModalPanel{0.06f, 0.07f, 0.09f, 0.94f};
+
 void hide(std::initializer_list<SceneObject*> objects) {
     for (SceneObject* o : objects) o->set_active(false);
 }
@@ -45,7 +49,7 @@ void hides_its_panel(SceneObject& b, SceneObject& panel_object) {
 
 SceneObject& pause_panel(Assembly& a, SceneObject& hud) {
     gameplay&    g = *a.controller;
-    SceneObject& p = panel(a, "pausepanel", hud, {0, 0}, {720, 520});
+    SceneObject& p = panel(a, "pausepanel", hud, {0, 0}, {720, 520}, kModalPanel);
     label(p, "title", "Paused", {0, 210}, {600, 60}, 40);
     button(a, "resume", p, "gameplay.resume", {0, 130});
     button(a, "Restart", p, "gameplay.Restart", {-180, 130});
@@ -164,7 +168,8 @@ HudButtons build_hud(Assembly& a) {
     hud.add<engine::UiRect>().fill_parent();
     auto& safe         = hud.add<engine::SafeArea>();
     safe.design_size   = {1280, 720};
-    safe.stretch_width = true;  // controls at the sides stay at the window's sides
+    safe.stretch_width  = true;  // controls at the sides stay at the window's sides
+    safe.stretch_height = true;  // and at the top and bottom of a phone held upright
     a.hud = &hud;
 
     SceneObject& map = object(a, "minimap_render", &hud);
@@ -204,10 +209,10 @@ HudButtons build_hud(Assembly& a) {
     start_offers(a, hud);
     g.mission_des_panel = Object(mission_offer(a, hud));
     g.pausepanel        = Object(pause_panel(a, hud));
-    g.mission_passed    = Object(panel(a, "mission_passed", hud, {0, 0}, {640, 360}));
+    g.mission_passed    = Object(panel(a, "mission_passed", hud, {0, 0}, {640, 360}, kModalPanel));
     label(*g.mission_passed, "title", "Mission passed", {0, 100}, {600, 60}, 40);
     button(a, "countiune_level", *g.mission_passed, "gameplay.countiune_level", {0, -80}, {240, 60});
-    g.failpanel = Object(panel(a, "failpanel", hud, {0, 0}, {640, 360}));
+    g.failpanel = Object(panel(a, "failpanel", hud, {0, 0}, {640, 360}, kModalPanel));
     label(*g.failpanel, "title", "Mission failed", {0, 100}, {600, 60}, 40);
     button(a, "Restart", *g.failpanel, "gameplay.Restart", {-140, -80});
     button(a, "home", *g.failpanel, "gameplay.home", {140, -80});
@@ -243,8 +248,12 @@ HudButtons build_hud(Assembly& a) {
     a.require("gameplay", "minimap_render", g.minimap_render);
     a.require_all("gameplay", "missions_panel", g.missions_panel, 5);
     a.require_all("gameplay", "mission_des_btn_minimap", g.mission_des_btn_minimap, 5);
-    engine::anchor_to_sides(hud, 1280, 300);
     return takeover;
+}
+
+void spread_hud(Assembly& a) {
+    engine::anchor_to_sides(*a.hud, 1280, 300);
+    engine::anchor_to_ends(*a.hud, 720, 150);
 }
 
 }  // namespace scenes::city_play

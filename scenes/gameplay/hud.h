@@ -17,6 +17,9 @@ struct HudButtons {
 // The driving camera, the minimap route and renderer (before the HUD: the panels refer to them).
 void build_driving_and_minimap(Assembly& a);
 HudButtons build_hud(Assembly& a);
+// Once everything stands on the HUD: what stands off its middle is anchored to the window's sides
+// (a wide window) and to its top and bottom (a phone held upright), as far from them as drawn.
+void spread_hud(Assembly& a);
 
 // The mission texts typed on the five offer panels.
 extern const char* const kMissionTexts[5];

@@ -42,7 +42,7 @@ std::string in_mission_objective(const gameplay& g) {
     if (shown(enemy_group(g, i))) {
         const int left = std::max(0, target_of(g, i) - defeats_of(g, i));
         if (left == 0) return "Mission " + std::to_string(i + 1) + " done!";
-        const std::string count = "Defeat " + std::to_string(left) + " of " + std::to_string(target_of(g, i));
+        const std::string count = "Enemies left: " + std::to_string(left) + " of " + std::to_string(target_of(g, i));
         if (driving(g)) return "Get out of the car " + key("enter_exit") + " and fight: " + count;
         return count + " - fire " + key("fire") + " or left click, turn with the mouse";
     }
@@ -111,10 +111,12 @@ void ObjectiveLine::on_update() {
 void build_guidance(Assembly& a) {
     gameplay& g = *a.controller;
 
-    // The objective line sits under the top banner, over a dark strip.
-    SceneObject& strip = panel(a, "objective", *a.hud, {0, 222}, {940, 44}, {0, 0, 0, 0.55f});
+    // The objective line sits under the top banner, over a dark strip, between the pause and
+    // health row at the top left and the minimap at the top right: on a HUD no wider than drawn
+    // (a phone held upright, a window without banners) it keeps clear of both.
+    SceneObject& strip = panel(a, "objective", *a.hud, {0, 210}, {800, 44}, {0, 0, 0, 0.55f});
     strip.get<engine::Image>()->raycast_target = false;
-    engine::Text& line = label(*a.hud, "objective text", "", {0, 222}, {920, 44}, 22);
+    engine::Text& line = label(*a.hud, "objective text", "", {0, 210}, {790, 44}, 21);
     auto& objective    = a.hud->add<ObjectiveLine>();
     objective.text     = engine::Ref<engine::Text>(line);
     objective.backdrop = Object(strip);

@@ -33,8 +33,10 @@ void MoveStick::on_update() {
         if (held()) let_go();
         return;
     }
+    const auto samples = engine::input().pointer_samples();
+    // The base's place on the screen is asked for only when a press could take the stick or one holds it.
+    if (!held() && std::none_of(samples.begin(), samples.end(), [](const auto& s) { return s.pressed; })) return;
     const engine::UiBox box = base->screen_box();
-    const auto samples      = engine::input().pointer_samples();
     if (!held())
         for (const auto& s : samples)
             if (s.pressed && inside(box, s.position)) pointer_ = s.id;

@@ -1,5 +1,6 @@
 // The autoplay's frame: milestones, phase time-outs, presses on buttons by name, and the steering
 // sums its movements rest on.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -143,20 +144,23 @@ TEST(AutoplaySteering, HeadsForTheNextLegNeverBack) {
 // A body on the ground driven by the on-foot rig, facing +z, moved only through the keys.
 class AutoplayOnFootTest : public AutoplayDriverTest {
 protected:
-    AutoplayOnFootTest() {
+    AutoplayOnFootTest() { build_body(); }
+    void build_body() {
         make("ground").add<engine::GroundCollider>();
         body = &make("Gangster");
         body->transform.set_position({0, 1, 0});
         body->add<engine::RigidBody>().constraints = engine::Constraints::freeze_rotation;
         body->add<engine::CapsuleCollider>();
-        make("jutps").add<kits::character::OnFootRig>().body = body;
+        rig       = &make("jutps").add<kits::character::OnFootRig>();
+        rig->body = body;
         run_seconds(0.3);
     }
     float distance_to(const Vec3& p) const {
         const Vec3 d = p - body->transform.position();
         return std::sqrt(d.x * d.x + d.z * d.z);
     }
-    engine::SceneObject* body = nullptr;
+    engine::SceneObject*          body = nullptr;
+    kits::character::OnFootRig* rig  = nullptr;
 };
 
 // Goals behind and beside the body: the walker has to turn it round, not only step aside.
@@ -172,13 +176,32 @@ TEST_F(AutoplayOnFootTest, WalksToAGoalInAnyDirection) {
     }
 }
 
-TEST_F(AutoplayOnFootTest, AimingTurnsTheBodyToATargetBehindAndFires) {
-    const Vec3 target(0, 1, -20);
-    for (int i = 0; i < 300 && !engine::input().action_held("fire"); ++i) app::aim_and_fire(driver, *body, target);
-    EXPECT_TRUE(engine::input().action_held("fire"));
-    // It fires once the target is within the gun's aim help (10 degrees), turning round first.
-    EXPECT_LT(std::abs(app::turn_to(body->transform.forward(), target - body->transform.position())), 10);
-    driver.release_all_keys();
+// Turns round to a target behind, fires once it is within the gun's aim help (10 degrees) and
+// stays on it: at 60 frames a second and at 15, where one frame's turn (10 degrees) is wider than
+// the aim's tolerance and a turn held a frame too long swings the heading past the target.
+TEST_F(AutoplayOnFootTest, AimingTurnsTheBodyToATargetBehindAndStaysOnIt) {
+    for (const double frame_time : {1.0 / 60, 1.0 / 15}) {
+        restart([frame_time](engine::EngineConfig& c) { c.frame_time = frame_time; });
+        build_body();
+        app::AutoplayDriver aimer{engine(), out};
+        const Vec3          target(4.84f, 1, -19.41f);  // 6 degrees past a multiple of a 15-fps step
+        const auto          off_target = [&] {
+            return std::abs(app::turn_to(body->transform.forward(), target - body->transform.position()));
+        };
+        for (int i = 0; i < 300 && !engine::input().action_held("fire"); ++i) {
+            app::aim_and_fire(aimer, *body, target, rig->turn_speed);
+            aimer.step();
+        }
+        EXPECT_TRUE(engine::input().action_held("fire")) << frame_time;
+        float worst = 0;
+        for (int i = 0; i < 30; ++i) {
+            app::aim_and_fire(aimer, *body, target, rig->turn_speed);
+            aimer.step();
+            worst = std::max(worst, off_target());
+        }
+        EXPECT_LT(worst, 10) << "frame time " << frame_time;
+        aimer.release_all_keys();
+    }
 }
 
 }  // namespace

@@ -156,3 +156,17 @@ TEST_F(EngineTest, LookupsVisitKeptObjectsFirstAndSkipInactiveOnesWhenAsked) {
     EXPECT_EQ(engine().find_all<Tally>().size(), 0u);
     EXPECT_EQ(engine().find_all<Tally>(true).size(), 1u);
 }
+
+// A reload of the same scene, now or in the background, is a new scene to whoever watches them.
+TEST_F(EngineTest, EveryOpenedSceneHasANewSerial) {
+    engine().set_build_list({scene_with(0, "menu", "menu")});
+    const std::uint64_t        first = engine().active_scene() ? engine().active_scene()->serial() : 0;
+    std::vector<std::uint64_t> serials;
+    for (int load = 0; load < 4; ++load) {
+        if (load % 2) engine().load_scene_in_background("menu");
+        else engine().load_scene("menu");
+        run_frames(3);
+        serials.push_back(engine().active_scene()->serial());
+    }
+    EXPECT_EQ(serials, (std::vector<std::uint64_t>{first + 1, first + 2, first + 3, first + 4}));
+}

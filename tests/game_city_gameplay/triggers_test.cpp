@@ -126,6 +126,12 @@ TEST_F(Triggers, LeavingOnFoot) {
     EXPECT_TRUE(active(city->missions_panel[1]));
 }
 
+TEST_F(Triggers, StartZoneReachedLastGivesTheOneOfferShown) {
+    city->missions_panel[4]->set_active(true);  // left shown by a zone walked through before
+    on_foot().on_trigger_enter(zone("mission3"));
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(active(city->missions_panel[i]), i == 2) << i;
+}
+
 TEST_F(Triggers, OverlappingBoardingZonesEndOnCarZero) {
     auto& third  = zone("Player3");
     auto& second = zone("Player2");

@@ -98,6 +98,40 @@ TEST_F(PhysicsTest, RaycastDistanceFollowsTheMask) {
     EXPECT_EQ(all[1].collider->object().name, "wall");
 }
 
+// A street of still boxes with moving bodies between them (Bullet keeps the two kinds in separate
+// trees): rays either way along it meet every one, nearest first, and a probe from inside a moving
+// body passes over that body only.
+TEST_F(PhysicsTest, RaysMeetStillAndMovingThingsAlike) {
+    constexpr int kBoxes = 300;
+    std::vector<RigidBody*> movers;
+    for (int i = 0; i < kBoxes; ++i) {
+        SceneObject& o = box("box " + std::to_string(i), Vec3(0, 0, 3.0f * float(i + 1)), Vec3(1));
+        if (i % 3 == 1) movers.push_back(&body_on(o, true));
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        for (RigidBody* b : movers) b->move_position(b->object().transform.position() + Vec3(0.2f, 0, 0) * float(frame % 2 ? -1 : 1));
+        step();
+    }
+    const struct {
+        Vec3 origin, direction;
+        int  first;
+    } rays[] = {{Vec3(0, 0, 0), kForward, 0}, {Vec3(0, 0, 3.0f * (kBoxes + 1)), -kForward, kBoxes - 1}};
+    for (const auto& ray : rays) {
+        const auto all = world().raycast_all(ray.origin, ray.direction, 3.0f * (kBoxes + 2));
+        ASSERT_EQ(all.size(), std::size_t(kBoxes));
+        for (std::size_t k = 1; k < all.size(); ++k) EXPECT_LT(all[k - 1].distance, all[k].distance);
+        const auto nearest = world().raycast(ray.origin, ray.direction, 3.0f * (kBoxes + 2));
+        ASSERT_TRUE(nearest);
+        EXPECT_EQ(nearest->collider->object().name, "box " + std::to_string(ray.first));
+        EXPECT_EQ(nearest->collider, all.front().collider);
+    }
+    SceneObject& inside = movers[10]->object();  // box 31; box 32 is still, 3 m on
+    const auto   past   = world().raycast(inside, inside.transform.position(), kForward, 10);
+    ASSERT_TRUE(past);
+    EXPECT_EQ(past->collider->object().name, "box 32");
+    EXPECT_NEAR(past->distance, 2.5f, 1e-3f);
+}
+
 // A body with several colliders: queries name the collider that was hit, not just the body.
 TEST_F(PhysicsTest, QueriesNameThePartOfABodyThatWasHit) {
     SceneObject& car = make("car");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -36,6 +40,30 @@ TEST_F(SceneDrawingTest, SkyGroundAndCubeAreDrawnApart) {
     EXPECT_GT(ground.g, ground.r) << "the ground keeps its green";
     EXPECT_GT(cube.r, cube.g + 60) << "the red cube is in the middle of the view";
     EXPECT_GT(distinct_colours(picture), 20) << "the picture is nearly one colour";
+}
+
+// Drawn into fewer pixels, the world is stretched over the whole screen with its places and
+// colours; a scale out of range is brought into it (0 to a quarter, not-a-number to full size).
+TEST_F(SceneDrawingTest, WorldDrawnSmallerIsStretchedOverTheWholeScreen) {
+    make_sky();
+    make_ground({0.25f, 0.55f, 0.2f, 1});
+    make_cube({0, 0.5f, 0}, {0.9f, 0.1f, 0.1f, 1});
+    make_camera({0, 2, -6}, {0, 0.5f, 0});
+    // The smaller pictures first, so that no full-size one is left on the screen under them.
+    std::vector<engine::ScreenPicture> small;
+    for (const float scale : {0.5f, 0.0f}) {
+        window().set_world_scale(scale);
+        small.push_back(frame());
+    }
+    EXPECT_FLOAT_EQ(window().world_scale(), 0.25f);
+    window().set_world_scale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(window().world_scale(), 1.0f);
+    const auto full = frame();
+    const std::pair<int, int> places[] = {{kWidth / 2, 5},  {kWidth - 5, 5},  {5, kHeight - 5},
+                                          {kWidth - 5, kHeight - 5}, {kWidth / 2, kHeight / 2 + 10}};
+    for (std::size_t i = 0; i < small.size(); ++i)
+        for (auto [x, y] : places)
+            EXPECT_LT(colour_distance(full.at(x, y), small[i].at(x, y)), 16) << "picture " << i << " at " << x << "," << y;
 }
 
 TEST_F(SceneDrawingTest, CubeLitFacesDifferFromShadedFaces) {

@@ -107,6 +107,37 @@ TEST_F(SafeAreas, StretchedAreasKeepSideControlsAtTheWindowsSides) {
     }
 }
 
+// The same HUD on a phone held upright: stretched to the free height as well, what stands above
+// or below its middle band keeps its distance from the window's top or bottom instead of
+// crowding into a 16:9 strip in the middle; on the design's own shape nothing moves.
+TEST_F(SafeAreas, StretchedAreasKeepTopAndBottomControlsAtTheWindowsEnds) {
+    SceneObject& area = safe(SafeRegion::between_banners, {1280, 720});
+    area.get<SafeArea>()->stretch_width  = true;
+    area.get<SafeArea>()->stretch_height = true;
+    SceneObject& top    = element(area, "top", {0, 0}, {100, 60});
+    SceneObject& bottom = element(area, "bottom", {0, 0}, {100, 60});
+    SceneObject& middle = element(area, "middle", {0, 0}, {100, 60});
+    for (auto [o, y] : {std::pair{&top, 300.0f}, {&bottom, -300.0f}, {&middle, 100.0f}}) {
+        UiRect& r    = *o->get<UiRect>();
+        r.anchor_min = r.anchor_max = {0.5f, 0.5f};
+        r.anchored_position         = {0, y};
+        o->add<Image>();
+    }
+    anchor_to_ends(area, 720, 150);
+    for (Vec2 screen : {Vec2(1280, 720), Vec2(720, 1560), Vec2(412, 915)}) {
+        SCOPED_TRACE(screen.x);
+        ui(engine()).set_screen_size(screen);
+        const float scale  = box_of(middle).size.x / 100;
+        const float banner = 100 * screen.x / 1280;  // the fixture's banners scale with the width
+        const float above  = screen.y - banner - box_of(top).max().y;
+        const float below  = box_of(bottom).min.y - banner;
+        EXPECT_NEAR(above, below, 0.5f);
+        EXPECT_LT(above, 30 * scale + 12) << "30 units (and the margin) below the top banner, as drawn";
+        EXPECT_NEAR(box_of(middle).min.y + box_of(middle).size.y / 2, screen.y / 2 + 100 * scale, 0.5f);
+        EXPECT_TRUE(engine::layout_problems(ui(engine())).empty());
+    }
+}
+
 TEST_F(SafeAreas, APressOnABannerGoesToItAndNeverToTheButtonUnderIt) {
     int clicks = 0;
     button(canvas(), "under the banner", {640, 50}, {300, 80}, &clicks);

@@ -42,12 +42,13 @@ protected:
         b.on_click.add([clicks] { ++*clicks; });
         return b;
     }
-    // A press and release at one point within the next frame.
+    // A quick tap at one point: press and release before a frame, which sees the press; the
+    // release (and the click) goes out in the frame after.
     void tap(Vec2 at) {
         input().move_pointer(at);
         input().press_pointer();
         input().release_pointer();
-        run_frames(1);
+        run_frames(2);
     }
 
 private:

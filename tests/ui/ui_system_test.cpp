@@ -1,9 +1,13 @@
 // Pointer dispatch: the topmost live raycast target under the pointer takes the press; clicks need
 // press and release on the same button; canvases and hierarchy order decide what is on top.
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/text.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -132,6 +136,46 @@ TEST_F(Dispatch, ScreenSizeScalesTheCanvas) {
     ui(engine()).set_screen_size({0, 100});
     EXPECT_TRUE(logged("UI screen size", LogLevel::error));
     EXPECT_EQ(ui(engine()).screen_size(), Vec2(2560, 1440));
+}
+
+// A phone delivers a quick tap's touch-down and touch-up before one frame, as a quick click
+// does with the mouse: what holds while pressed (a pedal, the fire button) is held for a frame,
+// and the button under it clicks once.
+TEST_F(Dispatch, AQuickTapIsHeldForAFrameThenReleasedAndClicks) {
+    std::vector<std::string> seen;
+    auto& pedal = upper->object().add<EventTrigger>();
+    for (PointerEventKind kind : {PointerEventKind::down, PointerEventKind::up})
+        pedal.add_entry(kind, [&, kind] {
+            seen.push_back(std::string(pointer_event_name(kind)) + " " + std::to_string(engine().time().frame_count()));
+        });
+    struct Case {
+        const char*           name;
+        std::function<void()> tap;
+    };
+    const Case cases[] = {
+        {"mouse", [&] { input().move_pointer({640, 360}); input().press_pointer(); input().release_pointer(); }},
+        {"touch", [&] { input().begin_touch(7, {640, 360}); input().end_touch(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen.clear();
+        above = 0;
+        c.tap();
+        const auto frame = engine().time().frame_count();
+        run_frames(3);
+        EXPECT_EQ(seen, (std::vector<std::string>{"down " + std::to_string(frame + 1), "up " + std::to_string(frame + 2)}));
+        EXPECT_EQ(above, 1);
+    }
+    // Down, up and down again before a frame: the last press holds on.
+    seen.clear();
+    input().press_pointer();
+    input().release_pointer();
+    input().press_pointer();
+    run_frames(2);
+    EXPECT_EQ(seen.size(), 1u) << "held down after the frame";
+    input().release_pointer();
+    run_frames(1);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 }  // namespace

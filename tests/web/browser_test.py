@@ -14,7 +14,7 @@ With --bench it measures instead how fast the page draws the city (frames a seco
 BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
 
 usage: browser_test.py BUILD_WEB --desktop BINARY [--out DIR]
-       browser_test.py BUILD_WEB --bench [--size WxH] [--out DIR]
+       browser_test.py BUILD_WEB --bench [--size WxH] [--world-scale S] [--out DIR]
 """
 import argparse
 import collections
@@ -37,7 +37,7 @@ WIDTH, HEIGHT = 1280, 720
 START_TIMEOUT = 60        # seconds for the page to load and the game to start, per try
 LOAD_TRIES = 3
 AUTOPLAY_TIMEOUT = 900    # seconds for the whole autoplay in the page
-SYNC_TIMEOUT = 30
+SYNC_TIMEOUT = 120       # seconds for the data folder's save, or for the console's last lines
 PICTURE_TIMEOUT = 120  # seconds for the reloaded page to reach the menu and the city
 MILESTONE = re.compile(r"^\[t=([0-9.]+)\] (.*)$")
 # The reloaded page's script prints the scene once it has settled in each place to be pictured
@@ -237,7 +237,7 @@ PHONE_TIMEOUT = 240       # seconds for a phone run of the autoplay up to the ci
 PHONE_STOP = "mission 1 started"
 PHONE_PICTURES = {"menu reached": "menu", "car boarded": "city"}
 PHONE_FIT_AT = "menu reached"  # where the canvas's fit is read (the window is open by then)
-TAP_SECONDS = 0.25             # a finger's tap lasts a few frames
+TAP_SECONDS = 0                # a quick tap: touch-down and touch-up back to back, before a frame
 TAP_ANSWERS = 12               # the times web/scripts/phone-tap.txt asks for the next screen
 # Where the canvas lies and how many pixels it draws, against the viewport.
 CANVAS_FIT = """JSON.stringify((function () {
@@ -266,6 +266,19 @@ def canvas_fills(fit):
     return problems
 
 
+def layout_report(page):
+    """The layout check's report: its 'layout:' line and, when it counts problems, their lines
+    (read until they have all come, as the console may hand them over in several parts)."""
+    deadline = time.monotonic() + SYNC_TIMEOUT
+    while True:
+        lines = [l for l in page.out if l.startswith("layout:") or l.startswith("  ")]
+        lines = lines[next((i for i, l in enumerate(lines) if l.startswith("layout:")), len(lines)):]
+        counted = re.match(r"^layout: (\d+) problems", lines[0]) if lines else None
+        if (lines and not counted) or (counted and len(lines) > int(counted.group(1))) or time.monotonic() > deadline:
+            return lines
+        page.read(0.2)
+
+
 def phone_layout(page, out_dir, name):
     """The autoplay on a phone screen up to the city's HUD with the layout check: (fit, layout lines)."""
     fresh_install(page)
@@ -283,9 +296,7 @@ def phone_layout(page, out_dir, name):
                 pictured.add(picture)
         if page.errors:
             raise BrowserError(f"the {name} page reported an error: " + page.errors[-1])
-    page.read(1.0)
-    layout = [l for l in page.out if l.startswith("layout:") or l.startswith("  ")]
-    layout = layout[next((i for i, l in enumerate(layout) if l.startswith("layout:")), len(layout)):]
+    layout = layout_report(page)
     missing = [p for p in PHONE_PICTURES.values() if p not in pictured]
     if fit is None:
         raise BrowserError(f"the {name} page never reached '{PHONE_FIT_AT}'; last lines:\n  " +
@@ -368,9 +379,9 @@ COUNT_FRAMES = """new Promise(function (done) {
 })"""
 
 
-def city_frame_rate(page, out_dir):
+def city_frame_rate(page, out_dir, world_scale=None):
     """Frames a second of the city, once the page's script has brought it up and handed over."""
-    page.open("?script=/web/scripts/city.txt")
+    page.open("?script=/web/scripts/city.txt" + (f"&world-scale={world_scale}" if world_scale else ""))
     deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
     while time.monotonic() < deadline and not any(l.startswith('{"scene"') for l in page.out):
         page.read(0.2)
@@ -380,10 +391,10 @@ def city_frame_rate(page, out_dir):
         raise BrowserError("the city did not come up; last lines:\n  " + "\n  ".join(page.err[-10:]))
     page.read(2.0)  # the first frames of free play
     page.browser.send("Performance.enable")
-    before = main_thread_seconds(page.browser)
+    before = dict(main_thread_seconds(page.browser), gpu=gpu_process_seconds(page.browser))
     counted = json.loads(page.browser.evaluate(COUNT_FRAMES % (BENCH_SECONDS * 1000),
                                                timeout=BENCH_SECONDS + 30, await_promise=True))
-    after = main_thread_seconds(page.browser)
+    after = dict(main_thread_seconds(page.browser), gpu=gpu_process_seconds(page.browser))
     page.screenshot(os.path.join(out_dir, "web-bench-city.png"))
     per_frame = {k: (after[k] - before[k]) / counted["frames"] * 1000 for k in after}
     return counted["frames"] / counted["seconds"], per_frame
@@ -396,6 +407,30 @@ def main_thread_seconds(browser):
     return {"script": metrics.get("ScriptDuration", 0), "tasks": metrics.get("TaskDuration", 0)}
 
 
+def gpu_process_seconds(browser):
+    """CPU seconds Chromium's GPU process has used so far, over all its threads: with software
+    WebGL the rasteriser's work, which goes on beside the page's main thread, not in it."""
+    processes = {}  # pid: (parent, is the GPU process, CPU ticks)
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                gpu = b"--type=gpu-process" in f.read()  # Chromium rewrites its title: one string
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        processes[int(entry)] = (int(fields[1]), gpu, int(fields[11]) + int(fields[12]))
+
+    def ours(pid):
+        while pid > 1 and pid in processes:
+            if pid == browser.process.pid:
+                return True
+            pid = processes[pid][0]
+        return False
+    ticks = sum(t for pid, (_, gpu, t) in processes.items() if gpu and ours(pid))
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
 def bench(options, build, out_dir):
     width, height = (int(n) for n in options.size.split("x"))
     server = serve(build)
@@ -403,10 +438,12 @@ def bench(options, build, out_dir):
     browser = Chromium(options.chromium, profile, width, height, os.path.join(out_dir, "web-chromium.log"))
     try:
         browser.open_page(width, height)
-        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir)
+        fps, per_frame = city_frame_rate(Page(browser, f"http://127.0.0.1:{server.server_address[1]}"), out_dir,
+                                         options.world_scale)
         print(f"web: the city draws at {fps:.1f} frames a second ({width}x{height}, software WebGL, "
               f"over {BENCH_SECONDS} s); a frame of {1000 / fps:.1f} ms has {per_frame['script']:.1f} ms "
-              f"of script and {per_frame['tasks']:.1f} ms of main-thread tasks")
+              f"of script and {per_frame['tasks']:.1f} ms of main-thread tasks, and {per_frame['gpu']:.0f} ms "
+              f"of the GPU process's CPU time (all its threads; load average {os.getloadavg()[0]:.0f})")
         return 0
     except BrowserError as e:
         print(f"web: FAILED: {e}")
@@ -424,10 +461,12 @@ def main():
     parser.add_argument("--out", help="where the pictures and the log go (default: BUILD_WEB)")
     parser.add_argument("--bench", action="store_true", help="measure the city's frame rate instead")
     parser.add_argument("--size", default=f"{WIDTH}x{HEIGHT}", help="the page's size for --bench (WxH)")
+    parser.add_argument("--world-scale", help="for --bench: the page's world-scale (default: the page's own)")
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     options = parser.parse_args()
     build = os.path.abspath(options.build_web)
     out_dir = os.path.abspath(options.out or build)
+    os.makedirs(out_dir, exist_ok=True)
     for name in ("streetline.html", "streetline.js", "streetline.wasm", "streetline.data"):
         if not os.path.exists(os.path.join(build, name)):
             print(f"web: FAILED: {name} is missing in {build}; build the web preset first", file=sys.stderr)
@@ -447,7 +486,13 @@ def main():
     server = serve(build)
     base_url = f"http://127.0.0.1:{server.server_address[1]}"
     profile = tempfile.mkdtemp(prefix="streetline-chromium-")
-    browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    try:
+        browser = Chromium(options.chromium, profile, WIDTH, HEIGHT, os.path.join(out_dir, "web-chromium.log"))
+    except (OSError, BrowserError) as e:
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+        print(f"web: FAILED: Chromium did not start ({options.chromium}): {e}", file=sys.stderr)
+        return 1
     started = time.monotonic()
     try:
         browser.open_page(WIDTH, HEIGHT)

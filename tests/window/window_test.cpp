@@ -3,8 +3,10 @@
 #include <fstream>
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include "engine/platform/input.h"
+#include "engine/platform/window/window_overlay.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/window/window_fixture.h"
 
@@ -20,6 +22,21 @@ void push_key(SDL_Keycode key, bool down) {
 }
 
 class WindowEventsTest : public WindowTest {};
+
+// A magenta square through ImGui, cut to a smaller clip rectangle, in running and in held frames;
+// it holds the game when asked.
+class ClippedSquare : public engine::WindowOverlay {
+public:
+    bool hold = false;
+    void draw(float, float) override {
+        ImDrawList* list = ImGui::GetForegroundDrawList();
+        list->PushClipRect({100, 50}, {200, 100});
+        list->AddRectFilled({50, 20}, {300, 200}, IM_COL32(255, 0, 255, 255));
+        list->PopClipRect();
+    }
+    void draw_held(float width, float height, double) override { draw(width, height); }
+    bool holding() const override { return hold; }
+};
 
 TEST_F(WindowEventsTest, KeysAndMouseReachTheInputWithTheUiOrigin) {
     auto& in = engine::input(engine());
@@ -117,6 +134,30 @@ TEST_F(WindowEventsTest, DebugToolsToggleWithTheirKeys) {
     make_camera({0, 1, -5}, {0, 0, 0});
     run_frames(3);   // drawing the panels over a live scene
     EXPECT_GT(window().debug().average_frame_ms(), 0);
+}
+
+// The ImGui layer draws where its clip rectangle says (top-left origin) and leaves no state on
+// behind it: the held picture's clear still covers the whole screen, the square drawn over it.
+TEST_F(WindowEventsTest, ImGuiLayerIsCutToItsClipRectAndLeavesNothingOn) {
+    auto& square = window().add_overlay<ClippedSquare>();
+    const auto drawn = frame();
+    const auto magenta = [](engine::Rgba8 c) { return c.r > 240 && c.g < 15 && c.b > 240; };
+    EXPECT_TRUE(magenta(drawn.at(150, 75))) << "inside the clip rectangle";
+    EXPECT_TRUE(magenta(drawn.at(101, 51)) && magenta(drawn.at(198, 98))) << "at its corners";
+    for (auto [x, y] : {std::pair{60, 75}, {250, 75}, {150, 30}, {150, 150}})
+        EXPECT_FALSE(magenta(drawn.at(x, y))) << "outside the clip rectangle at " << x << "," << y;
+    square.hold = true;
+    const auto held = window().capture();
+    int lit = 0, squared = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool in_square = x >= 100 && x < 200 && y >= 50 && y < 100;
+            const auto c = held.at(x, y);
+            if (in_square) squared += magenta(c);
+            else lit += c.r + c.g + c.b > 0;
+        }
+    EXPECT_EQ(lit, 0) << "the held picture is cleared to black outside the square";
+    EXPECT_EQ(squared, 100 * 50) << "the held picture has the square";
 }
 
 // A game controller made by SDL's virtual joystick driver: its buttons go through the bindings,

@@ -31,12 +31,4 @@ std::string shader_source(const char* source) {
     return text;
 }
 
-const char* imgui_glsl_version() {
-#ifdef __EMSCRIPTEN__
-    return "#version 300 es";
-#else
-    return "#version 330 core";
-#endif
-}
-
 }  // namespace engine::gl

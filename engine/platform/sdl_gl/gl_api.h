@@ -15,7 +15,5 @@ namespace engine::gl {
 // The desktop source as it is; in the browser build its "#version 330 core" line becomes
 // "#version 300 es" with high default precisions.
 std::string shader_source(const char* source);
-// The GLSL version line for Dear ImGui's renderer.
-const char* imgui_glsl_version();
 
 }  // namespace engine::gl

@@ -97,6 +97,7 @@ SceneDrawing::SceneDrawing()
       plain_surface_("plain surface", shaders::kSurfaceVertex, shaders::surface_fragment(false).c_str()),
       sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
       blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
+      stretch_("world picture stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       empty_vao_(make_vertex_array()),
       blob_shape_(blob_polygon()) {
     textured_.program = &surface_;
@@ -148,8 +149,10 @@ void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height,
     ++draw_count_;
     if (looks_.size() > kMaxLooks) looks_.clear();
     resources_.collect();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, screen_width, screen_height);
+    int world_width = screen_width, world_height = screen_height;
+    screen_framebuffer_ = screen_framebuffer(screen_width, screen_height, world_width, world_height);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
+    glViewport(0, 0, world_width, world_height);
     glDisable(GL_SCISSOR_TEST);
     auto sky = world.sky_material();
     const Vec3 horizon = sky_horizon(sky.get());
@@ -157,12 +160,55 @@ void SceneDrawing::draw(RenderWorld& world, int screen_width, int screen_height,
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     bool first_on_screen = true;
     for (Camera* camera : world.cameras()) {
-        draw_camera(world, *camera, screen_width, screen_height, first_on_screen, frame);
+        draw_camera(world, *camera, world_width, world_height, first_on_screen, frame);
         if (!camera->target) first_on_screen = false;
     }
+    if (screen_framebuffer_) stretch_world_picture(screen_width, screen_height);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen_width, screen_height);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneDrawing::set_world_scale(float scale) {
+    world_scale_ = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+    if (world_scale_ >= 1) world_picture_.reset();
+}
+
+GLuint SceneDrawing::screen_framebuffer(int screen_width, int screen_height, int& width, int& height) {
+    width  = screen_width;
+    height = screen_height;
+    if (world_scale_ >= 1) return 0;
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_width) * world_scale_)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screen_height) * world_scale_)));
+    // Unnamed, so that no UI picture can name it.
+    if (!world_picture_) world_picture_ = std::make_shared<RenderTexture>();
+    world_picture_->width  = w;
+    world_picture_->height = h;
+    GpuTarget* target = resources_.target(world_picture_);
+    if (!target) {   // logged by the resources; from now on the world is drawn at full size
+        set_world_scale(1);
+        return 0;
+    }
+    width  = w;
+    height = h;
+    return target->framebuffer.id();
+}
+
+// The world picture over the whole screen, smoothed, before the UI draws on it.
+void SceneDrawing::stretch_world_picture(int screen_width, int screen_height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screen_width, screen_height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    stretch_.use();
+    stretch_.set("u_picture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources_.target(world_picture_)->colour.id());
+    glBindVertexArray(empty_vao_.id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 std::optional<WorldView> screen_view(RenderWorld& world, int screen_width, int screen_height) {
@@ -193,7 +239,7 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
         h = target->height;
         camera.target->drawn_frame = frame;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_framebuffer_);
         const ViewportRect& v = camera.viewport();
         x = static_cast<int>(std::lround(v.x * screen_width));
         y = static_cast<int>(std::lround(v.y * screen_height));

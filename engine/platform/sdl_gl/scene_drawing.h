@@ -39,10 +39,15 @@ class SceneDrawing {
 public:
     SceneDrawing();
 
-    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok(); }
+    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok() && stretch_.ok(); }
     // Draws every camera; the screen is width × height pixels. Without a camera the screen is
     // cleared to the sky's horizon colour.
     void draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame);
+    // The screen cameras' share of the screen's pixels along each side, from 0.25 to 1 (1, the
+    // default: every pixel). Below 1 they draw into a smaller picture that is then stretched over
+    // the screen, for a software or slow GPU that pays for every pixel it shades.
+    void  set_world_scale(float scale);
+    float world_scale() const { return world_scale_; }
 
     FogSettings          fog;
     Resources&           resources() { return resources_; }
@@ -67,6 +72,9 @@ private:
 
     void draw_camera(RenderWorld& world, Camera& camera, int screen_width, int screen_height, bool first_on_screen,
                      unsigned long long frame);
+    // Where the screen cameras draw this frame: the screen, or the smaller world picture.
+    GLuint screen_framebuffer(int screen_width, int screen_height, int& width, int& height);
+    void   stretch_world_picture(int screen_width, int screen_height);
     void draw_sky(const Material* sky, const View& view);
     // One pass: the opaque materials, or the blended ones far to near.
     void draw_renderers(RenderWorld& world, const View& view, const Lighting& light, const Vec3& fog_colour, bool blended);
@@ -99,11 +107,15 @@ private:
     unsigned long long draw_count_ = 0;
     Program       sky_;
     Program       blob_;
+    Program       stretch_;   // the world picture over the screen
     VertexArray   empty_vao_;
     std::shared_ptr<Mesh> blob_shape_;   // the blob shadow's polygon
     Resources     resources_;
     RoundDetail   round_detail_;
     SceneCounters counters_;
+    float         world_scale_ = 1;
+    std::shared_ptr<RenderTexture> world_picture_;   // the screen cameras' picture below scale 1
+    GLuint        screen_framebuffer_ = 0;
 
     struct Item {
         const GpuMesh*  mesh;

@@ -150,6 +150,25 @@ void main() {
 }
 )";
 
+// The smaller world picture over the whole screen: one triangle, drawn in parallel by a
+// software rasteriser where a framebuffer blit would run on one thread.
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 v_uv;
+void main() {
+    v_uv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(v_uv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 v_uv;
+uniform sampler2D u_picture;
+out vec4 o_colour;
+void main() {
+    o_colour = texture(u_picture, v_uv);
+}
+)";
+
 std::string surface_fragment(bool textured) { return textured ? with_define(kSurfaceFragment, "TEXTURED") : kSurfaceFragment; }
 
 }  // namespace engine::gl::shaders

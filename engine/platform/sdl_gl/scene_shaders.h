@@ -13,5 +13,7 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
+extern const char* const kStretchVertex;     // a triangle over the viewport, uv 0..1 across it
+extern const char* const kStretchFragment;   // u_picture, smoothed
 
 }  // namespace engine::gl::shaders

@@ -42,6 +42,11 @@ public:
     // How a button's own image is tinted in each state (multiplied with the image's colour).
     static Vec4 button_tint(bool interactable, bool hovered, bool pressed);
 
+    // The program of textured quads: position (location 0), uv (1), colour (2) and kind (3: 0 a
+    // picture, the texture times the colour; 1 a glyph) under "u_projection" and "u_texture".
+    // The ImGui layer draws its triangles with it too.
+    Program& picture_program() { return picture_program_; }
+
 private:
     struct UiVertex {
         float x, y, u, v, r, g, b, a, kind;

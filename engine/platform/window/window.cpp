@@ -13,13 +13,13 @@
 #endif
 #include "engine/platform/sdl_gl/gl_api.h"
 #include <imgui.h>
-#include <imgui/backends/imgui_impl_opengl3.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 
 #include "engine/core/log.h"
 #include "engine/media/audio_mixer.h"
 #include "engine/platform/input.h"
 #include "engine/platform/window/debug_tools.h"
+#include "engine/platform/window/imgui_drawing.h"
 #include "engine/platform/window/input_feed.h"
 #include "engine/platform/sdl_gl/scene_drawing.h"
 #include "engine/platform/sdl_gl/sdl_audio_device.h"
@@ -77,15 +77,16 @@ struct SdlWindow {
 
 // Dear ImGui on the window: made after the context, gone before it.
 struct ImGuiLayer {
-    bool context = false, platform = false, renderer = false;
+    bool context = false, platform = false;
+    std::unique_ptr<ImGuiDrawing> drawing;
 
     ~ImGuiLayer() {
-        if (renderer) ImGui_ImplOpenGL3_Shutdown();
+        drawing.reset();
         if (platform) ImGui_ImplSDL2_Shutdown();
         if (context) ImGui::DestroyContext();
     }
 
-    bool open(SDL_Window* window, SDL_GLContext gl, const std::string& font_path) {
+    bool open(SDL_Window* window, SDL_GLContext gl, const std::string& font_path, gl::Program& pictures) {
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
         context = true;
@@ -95,8 +96,9 @@ struct ImGuiLayer {
         if (!io.Fonts->AddFontFromFileTTF(font_path.c_str(), kImGuiFontSize)) io.Fonts->AddFontDefault();
         ImGui::StyleColorsDark();
         platform = ImGui_ImplSDL2_InitForOpenGL(window, gl);
-        renderer = platform && ImGui_ImplOpenGL3_Init(gl::imgui_glsl_version());
-        return renderer;
+        if (!platform) return false;
+        drawing = std::make_unique<ImGuiDrawing>(pictures);
+        return drawing->ok();
     }
 };
 
@@ -142,10 +144,19 @@ struct Window::Impl {
         log_info(std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?"));
         scene = std::make_unique<gl::SceneDrawing>();
         if (!scene->ok()) return "The scene shaders did not build";
+#ifdef __EMSCRIPTEN__
+        // The page says how finely the 3D world is drawn against the canvas's pixels.
+        scene->set_world_scale(static_cast<float>(EM_ASM_DOUBLE({ return Number(Module.worldScale) || 1; })));
+        if (scene->world_scale() < 1) {
+            std::ostringstream scale;
+            scale << "The 3D world is drawn at " << scene->world_scale() << " of the canvas's size";
+            log_info(scale.str());
+        }
+#endif
         const std::string font_path = ui(engine).font().path();
         ui_drawing = std::make_unique<gl::UiDrawing>(scene->resources(), font_path);
         if (!ui_drawing->ok()) return "The user-interface shaders did not build";
-        if (!imgui.open(sdl.window, sdl.context, font_path)) return "Dear ImGui did not start on the window";
+        if (!imgui.open(sdl.window, sdl.context, font_path, ui_drawing->picture_program())) return "Dear ImGui did not start on the window";
         feed = std::make_unique<InputFeed>(engine, KeyBindings::load_or_create(engine.config().data_dir.empty()
                                                                                     ? std::filesystem::temp_directory_path()
                                                                                     : engine.config().data_dir));
@@ -193,15 +204,13 @@ struct Window::Impl {
     }
 
     void begin_imgui() {
-        ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
     }
 
     void end_imgui() {
         ImGui::Render();
-        glViewport(0, 0, width, height);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        imgui.drawing->draw(*ImGui::GetDrawData());
     }
 
     // The whole picture of a frame, not yet shown.
@@ -266,6 +275,8 @@ bool Window::closed() const { return impl_->closed; }
 void Window::keep_overlay(std::unique_ptr<WindowOverlay> overlay) { impl_->overlays.push_back(std::move(overlay)); }
 DebugTools&          Window::debug() { return impl_->debug; }
 const FrameCounters& Window::counters() const { return impl_->counters; }
+void  Window::set_world_scale(float scale) { impl_->scene->set_world_scale(scale); }
+float Window::world_scale() const { return impl_->scene->world_scale(); }
 std::filesystem::path Window::next_screenshot_path() const { return impl_->next_screenshot_path(); }
 
 double Window::take_frame_time() {

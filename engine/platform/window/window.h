@@ -72,6 +72,10 @@ public:
     }
     DebugTools&          debug();
     const FrameCounters& counters() const;
+    // The 3D world's share of the screen's pixels along each side, from 0.25 to 1 (1 at first;
+    // the browser page may set less): below 1 it is drawn smaller and stretched under the UI.
+    void  set_world_scale(float scale);
+    float world_scale() const;
 
     void draw() override;
 

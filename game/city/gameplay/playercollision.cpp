@@ -32,6 +32,10 @@ void Playercollision::on_trigger_enter(engine::Collider& other) {
     } else if (tag == kVehicleArea) {
         show(city_scene->bike_btn);
     } else if (const int mission = mission_start_zone(tag); mission >= 0) {
+        // The offers stand at one place on the screen: the zone reached last gives the one shown
+        // (an earlier zone's offer, left shown, would cover it and mix its text with this one).
+        for (std::size_t i = 0; i < city_scene->missions_panel.size(); ++i)
+            if (int(i) != mission) hide(city_scene->missions_panel[i]);
         show(entry(city_scene->missions_panel, mission));
         hide(city_scene->instructions_cartrigger);
     } else if (tag == kDoorZone) {
