@@ -92,7 +92,7 @@ struct Ticker : Steppable {
     void step() override { ++ticks; }
 };
 
-[[gnu::optimize("no-devirtualize", "no-devirtualize-speculatively")]] void BM_BareVirtualCalls(benchmark::State& state) {
+[[gnu::optimize("no-devirtualize", "no-devirtualize-speculatively", "align-loops=64")]] void BM_BareVirtualCalls(benchmark::State& state) {
     const int                               count = int(state.range(0));
     std::vector<std::unique_ptr<Steppable>> objects;
     for (int i = 0; i < count; ++i) objects.push_back(std::make_unique<Ticker>());

@@ -14,10 +14,14 @@
 //
 // Only a scheduler (engine/core/routine_scheduler.h) runs a routine: the coroutine itself is not
 // reachable from outside, so every wait belongs to a started routine.
+#include <bit>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <new>
+#include <memory>
 #include <utility>
 
 // Awaiting a routine hands control over by a tail call (symmetric transfer). The browser build
@@ -31,7 +35,14 @@
 
 namespace engine {
 
+class Component;
 class RoutineScheduler;
+
+// A routine's frame: from the routine scheduler of the engine of `owner` (the component whose
+// member the routine is, or the one a routine takes first), beside that scheduler's other frames;
+// from the heap for a routine of no component or of a component on no object.
+void* allocate_routine_frame(std::size_t size, const Component* owner);
+void  free_routine_frame(void* frame, std::size_t size) noexcept;
 
 #if ROUTINE_NESTED_RESUME
 // An ordinary call: a resume written inside a coroutine right before it suspends would again be
@@ -54,33 +65,108 @@ struct RoutineHandle {
 enum class RoutineStatus : unsigned char { running, finished, failed, stopped };
 
 // Which clock a timed wait counts on; none for a wait of one frame.
-enum class WaitClock : unsigned char { scaled, real, none };
+enum class WaitClock : unsigned char { none = 0, scaled = 1, real = 2 };
 
 // The resume state of a started routine, read by its scheduler's resume pass: what its latest
-// wait waits for, and whether its step is running or must end it. It lives in the outermost
+// wait waits for, and whether the running step must end it. It lives in the outermost
 // routine's own frame (no allocation of its own), where a resume touches it anyway, and is shared
 // with the routines it awaits. The routine's own state (running, finished, ...) is its record's.
+//
+// Between steps `mode` holds only the clock of a timed wait (zero for a wait of one frame); the
+// scheduler clears it when the wait is over, so a step begins with a clear mode and a wait of one
+// frame writes nothing. While a step runs, a timed wait notes its clock and its length and the
+// routine's end marks it; the scheduler looks at the mode once the step returns, puts the wait's
+// end on the clock (a wait never reads a clock itself) or ends the routine.
+//
+// What a routine of the state throws is kept in the wait's place (no wait is pending once a
+// routine has thrown) until its awaiter rethrows it or the routine ends.
 struct RoutineState {
-    std::coroutine_handle<> current;                    // innermost routine, resumed next
-    RoutineScheduler*       scheduler = nullptr;        // the scheduler that runs it
-    double                  wake_at   = 0;              // on `clock`, for a timed wait
-    WaitClock               clock     = WaitClock::none;
-    bool                    in_step   = false;          // being resumed now
-    bool                    ends      = false;          // ends when the running step returns
+    static constexpr unsigned char kClock  = 3;   // WaitClock of the latest wait
+    static constexpr unsigned char kEnds   = 8;   // ends when the running step returns
+    static constexpr unsigned char kThrown = 16;  // `slot` holds what a routine threw
+    unsigned char           mode = 0;
+    std::coroutine_handle<> current;              // innermost routine, resumed next
+    alignas(double) std::byte slot[sizeof(double)]{};  // the wait's end (its length in its step), or kThrown
+
+    double wake_at() const { return std::bit_cast<double>(slot); }
+    void   set_wake_at(double at) { std::memcpy(slot, &at, sizeof at); }
+    void   keep_thrown(std::exception_ptr error) {
+        static_assert(sizeof(std::exception_ptr) <= sizeof slot && alignof(std::exception_ptr) <= alignof(double));
+        std::construct_at(reinterpret_cast<std::exception_ptr*>(slot), std::move(error));
+        mode |= kThrown;
+    }
+    std::exception_ptr take_thrown() {
+        std::exception_ptr error = std::move(*thrown());
+        drop_thrown();
+        return error;
+    }
+    void drop_thrown() {
+        std::destroy_at(thrown());
+        mode &= ~kThrown;
+    }
+
+private:
+    std::exception_ptr* thrown() { return std::launder(reinterpret_cast<std::exception_ptr*>(slot)); }
 };
 
-// The report of a wait in a routine that no scheduler runs (it would stay suspended for ever).
-void report_unscheduled_wait();
 // The report of a routine awaited while another routine already runs it.
 void report_routine_awaited_twice();
 
 class Routine {
 public:
     struct promise_type {
-        RoutineState            own_state;
-        RoutineState*           state = nullptr;  // own_state when started, the outer one when awaited
-        std::coroutine_handle<> parent;
-        std::exception_ptr      error;
+        // A routine being awaited: its parent and the state of the outermost routine it runs in.
+        // It begins with a byte as RoutineState does, whose mark tells the two apart.
+        struct Awaited {
+            static constexpr unsigned char kMark = 0x80;
+            unsigned char           mark = kMark;
+            std::coroutine_handle<> parent;
+            RoutineState*           state = nullptr;
+        };
+        // A started routine (or one not yet run) holds its resume state, an awaited one names
+        // where it runs, in the same bytes: the frame stays small, and a resume reads one line.
+        union {
+            RoutineState own_state;
+            Awaited      awaited;
+        };
+
+        promise_type() : own_state{} {}
+        ~promise_type() {
+            if (!is_awaited() && (own_state.mode & RoutineState::kThrown)) [[unlikely]]
+                own_state.drop_thrown();
+        }
+        promise_type(const promise_type&)            = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        bool          is_awaited() const { return own_state.mode & Awaited::kMark; }
+        RoutineState& state() { return is_awaited() ? *awaited.state : own_state; }
+
+        // The frame's allocation is given the routine's object (a member routine's component)
+        // and its parameters, which it passes over. Ordinary functions rather than a template:
+        // a template here would have the compiler take the frame's freeing for a mismatch.
+        // Routines of more parameters get the heap.
+        struct Passed {
+            template <class T>
+            Passed(const T&) noexcept {}
+        };
+        static void* operator new(std::size_t size, const Component& owner) { return allocate_routine_frame(size, &owner); }
+        static void* operator new(std::size_t size, const Component& owner, Passed) { return allocate_routine_frame(size, &owner); }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size, const Component& owner, Passed, Passed, Passed, Passed, Passed, Passed) {
+            return allocate_routine_frame(size, &owner);
+        }
+        static void* operator new(std::size_t size) { return allocate_routine_frame(size, nullptr); }
+        static void  operator delete(void* frame, std::size_t size) noexcept { free_routine_frame(frame, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -92,21 +178,21 @@ public:
             // The parent resumes inside this call; the ended frame is not touched after it.
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (!p.parent) {
-                    if (p.state) p.state->ends = true;
+                if (!p.is_awaited()) {
+                    p.own_state.mode |= RoutineState::kEnds;
                     return;
                 }
-                if (p.state) p.state->current = p.parent;
-                resume_nested(p.parent);
+                p.awaited.state->current = p.awaited.parent;
+                resume_nested(p.awaited.parent);
             }
 #else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto& p = h.promise();
-                if (p.parent) {
-                    if (p.state) p.state->current = p.parent;
-                    return p.parent;
+                if (p.is_awaited()) {
+                    p.awaited.state->current = p.awaited.parent;
+                    return p.awaited.parent;
                 }
-                if (p.state) p.state->ends = true;  // the outermost routine returned or threw
+                p.own_state.mode |= RoutineState::kEnds;  // the outermost routine returned or threw
                 return std::noop_coroutine();
             }
 #endif
@@ -114,7 +200,7 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception() { state().keep_thrown(std::current_exception()); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -141,6 +227,7 @@ public:
     // Awaiting a routine runs it inside the caller until it ends.
     struct Awaiter {
         Handle child;
+        bool   adopted = false;  // the child runs inside the awaiting routine
         bool   await_ready() const noexcept { return !child || child.done(); }
 #if ROUTINE_NESTED_RESUME
         // The child runs inside this call; the awaiter (in the parent's frame) is not touched
@@ -156,22 +243,26 @@ public:
             return child;
         }
 #endif
+        // What the child threw, rethrown in the awaiting routine.
         void await_resume() const {
-            if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+            if (!adopted) return;
+            RoutineState& state = *child.promise().awaited.state;
+            if (state.mode & RoutineState::kThrown) std::rethrow_exception(state.take_thrown());
         }
 
     private:
         // The child joins its parent's routine; one that another routine already runs is refused
         // (reported, and the parent goes on at once).
-        bool adopt(Handle parent) const noexcept {
+        bool adopt(Handle parent) noexcept {
             auto& cp = child.promise();
-            if (cp.parent || cp.state) {
+            if (cp.is_awaited()) {
                 report_routine_awaited_twice();
                 return false;
             }
-            cp.parent = parent;
-            cp.state  = parent.promise().state;
-            if (cp.state) cp.state->current = child;
+            RoutineState& state = parent.promise().state();
+            std::construct_at(&cp.awaited, typename promise_type::Awaited{.parent = parent, .state = &state});
+            state.current = child;
+            adopted       = true;
             return true;
         }
     };
@@ -188,25 +279,27 @@ private:
 };
 
 // The waits. Each resumes in the first frame (after the one it started in) whose clock has
-// reached the start time plus the wait. A wait notes itself in its routine's state; only a timed
-// wait reads a clock, its scheduler's.
+// reached the start time plus the wait. The routine that waits is always its state's current
+// one (awaiting a routine and a routine's end move `current`), so a wait notes only what it waits
+// for: a timed wait its clock and length, a wait of one frame nothing at all.
 struct Wait {
     WaitClock clock;
     double    amount;
     bool      await_ready() const noexcept { return false; }
-    void      await_suspend(Routine::Handle h) const noexcept;
-    void      await_resume() const noexcept {}
+    void      await_suspend(Routine::Handle h) const noexcept {
+        RoutineState& s = h.promise().state();
+        s.mode          = static_cast<unsigned char>((s.mode & ~RoutineState::kClock) | static_cast<unsigned char>(clock));
+        s.set_wake_at(amount);
+    }
+    void await_resume() const noexcept {}
 };
 
-// A wait for the next frame, with nothing to keep in the frame across the suspension.
+// A wait for the next frame: the scheduler cleared the clock before the step, so there is nothing
+// to note. A routine runs only inside a scheduler's step (its coroutine is not reachable from
+// outside), so this wait always belongs to a started routine.
 struct NextFrameWait {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        RoutineState* s = h.promise().state;
-        if (!s) [[unlikely]] return report_unscheduled_wait();
-        s->current = h;
-        s->clock   = WaitClock::none;
-    }
+    void await_suspend(Routine::Handle) const noexcept {}
     void await_resume() const noexcept {}
 };
 

@@ -4,35 +4,52 @@
 #include <limits>
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/programming_error.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 
 namespace engine {
-
-void report_unscheduled_wait() {
-    programming_error("a routine waits though no scheduler runs it, so it would never resume: start it with "
-                      "start_routine, or co_await it inside a started routine");
-}
 
 void report_routine_awaited_twice() {
     programming_error("a routine is awaited while another routine already runs it: await each routine once "
                       "(the second awaiter goes on without waiting)");
 }
 
-RoutineScheduler::RoutineScheduler(const Time& clock, Log& log) : clock_(clock), log_(log) {}
+void* allocate_routine_frame(std::size_t size, const Component* owner) {
+    return RoutineFrameStore::allocate(owner ? RoutineScheduler::frame_store_of(*owner) : nullptr, size);
+}
 
-RoutineScheduler::~RoutineScheduler() { shut_down(); }
+void free_routine_frame(void* frame, std::size_t size) noexcept { RoutineFrameStore::release(frame, size); }
+
+RoutineFrameStore* RoutineScheduler::frame_store_of(const Component& owner) {
+    return owner.object_ ? owner.object_->engine().routines().frame_store_.get() : nullptr;
+}
+
+RoutineScheduler::RoutineScheduler(const Time& clock, Log& log)
+    : clock_(clock), log_(log), frame_store_(std::make_unique<RoutineFrameStore>()) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    shut_down();
+    RoutineFrameStore::give_up(std::move(frame_store_));
+}
 
 // ---------------------------------------------------------------- starting and stepping
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::string name) {
-    if (routine.empty()) return {};
+    if (routine.empty() || routine.handle_.done()) return {};  // nothing left to run
+    if (routine.handle_.promise().is_awaited()) {
+        // The awaiting routine resumes and ends it; it is left to that routine.
+        routine.release();
+        programming_error("routine '" + name + "' of " + owner.describe() +
+                          " is started while another routine awaits it: start it or await it, not both");
+        return {};
+    }
     Routine::Handle frame = routine.release();
-    RoutineState&         state = frame.promise().own_state;
-    frame.promise().state       = &state;
-    state.current               = frame;
-    state.scheduler             = this;
+    RoutineState&   state = frame.promise().own_state;
+    state.current         = frame;
+    state.mode            = 0;
 
     const std::uint32_t id = take_record();
     Record&             r  = records_[id];
@@ -46,31 +63,37 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine, std::st
     frames_.push_back(frame);
     ids_.push_back(id);
     owner.routines_.push_back(id);
+    // Its first part may run inside another routine's step, which stays in its step meanwhile.
+    outer_steps_.push_back(stepping_);
     step(frames_.size() - 1);
+    stepping_ = outer_steps_.back();
+    outer_steps_.pop_back();
     return handle;
 }
 
-// Runs a routine up to its next wait; one that returned, threw or was stopped during the step
-// ends when it returns.
+// Runs a routine up to its next wait (its mode is clear, so a wait of one frame need note
+// nothing); one that returned, threw or was stopped during the step ends when it returns, and a
+// timed wait begun in it gets its end on the clock.
 [[gnu::always_inline]] inline void RoutineScheduler::step(std::size_t position) {
     RoutineState& state = frames_[position].promise().own_state;
-    state.in_step       = true;
+    stepping_           = position;
     state.current.resume();
-    state.in_step = false;
-    if (state.ends) [[unlikely]]
-        end(ids_[position]);
+    if (state.mode) [[unlikely]]
+        after_step(position);
+}
+
+void RoutineScheduler::after_step(std::size_t position) {
+    RoutineState& state = frames_[position].promise().own_state;
+    if (state.mode & RoutineState::kEnds) return end(ids_[position]);
+    state.set_wake_at(state.wake_at() + now(WaitClock(state.mode & RoutineState::kClock)));
+}
+
+bool RoutineScheduler::in_step(std::size_t position) const {
+    return position == stepping_ || std::find(outer_steps_.begin(), outer_steps_.end(), position) != outer_steps_.end();
 }
 
 double RoutineScheduler::now(WaitClock clock) const {
     return clock == WaitClock::real ? clock_.real_time() : clock_.time();
-}
-
-void Wait::await_suspend(Routine::Handle h) const noexcept {
-    RoutineState* s = h.promise().state;
-    if (!s) [[unlikely]] return report_unscheduled_wait();
-    s->current = h;
-    s->clock   = clock;
-    s->wake_at = s->scheduler->now(clock) + amount;
 }
 
 void RoutineScheduler::resume_due() {
@@ -78,27 +101,21 @@ void RoutineScheduler::resume_due() {
     // Routines started in an earlier frame join now; those of this frame after the pass.
     while (joined_ < frames_.size() && (!frames_[joined_] || records_[ids_[joined_]].start_frame < frame)) ++joined_;
     const std::size_t n = joined_;
-    double            now[2];
+    double            now[3] = {};
     now[std::size_t(WaitClock::scaled)] = clock_.time() + Time::kWaitTolerance;
     now[std::size_t(WaitClock::real)]   = clock_.real_time() + Time::kWaitTolerance;
-    // Frames are scattered on the heap: each is fetched (both lines a resume reads) a few
-    // routines ahead of its resume.
-    constexpr std::size_t kAhead = 8;
-    const auto            resume_if_due = [&](std::size_t i) {
+    // Frames lie in the order they were made (mostly start order) in their scheduler's store, so
+    // the pass walks memory in order and the processor fetches ahead of it unasked.
+    for (std::size_t i = 0; i < n; ++i) {
         Routine::Handle h = frames_[i];
-        if (!h) return;
-        const RoutineState& s = h.promise().own_state;
-        if (s.clock != WaitClock::none && now[std::size_t(s.clock)] < s.wake_at) return;
+        if (!h) continue;
+        if (RoutineState& s = h.promise().own_state; s.mode) {  // between steps the mode is the wait's clock
+            if (now[s.mode] < s.wake_at()) continue;
+            s.mode = 0;
+        }
         step(i);
-    };
-    std::size_t i = 0;
-    for (; i + kAhead < n; ++i) {
-        char* ahead = static_cast<char*>(frames_[i + kAhead].address());
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-        resume_if_due(i);
     }
-    for (; i < n; ++i) resume_if_due(i);
+    stepping_ = kNoStep;
     if (holes_) compact();
 }
 
@@ -126,8 +143,8 @@ void RoutineScheduler::stop(RoutineHandle routine) {
 bool RoutineScheduler::stop_id(std::uint32_t id) {
     Record& r = records_[id];
     r.status  = RoutineStatus::stopped;
-    if (RoutineState& state = r.frame.promise().own_state; state.in_step) {
-        state.ends = true;
+    if (in_step(r.position)) {
+        r.frame.promise().own_state.mode |= RoutineState::kEnds;
         return true;
     }
     end(id);
@@ -153,7 +170,9 @@ void RoutineScheduler::end(std::uint32_t id) {
     Record&               r     = records_[id];
     Routine::Handle frame = std::exchange(r.frame, {});
     Component&            owner = *std::exchange(r.owner, nullptr);
-    const bool            threw = frame.done() && frame.promise().error;
+    RoutineState&         state = frame.promise().own_state;
+    const bool            threw = frame.done() && (state.mode & RoutineState::kThrown);
+    const std::exception_ptr error = threw ? state.take_thrown() : nullptr;
     if (threw) r.status = RoutineStatus::failed;
     else if (r.status == RoutineStatus::running) r.status = frame.done() ? RoutineStatus::finished : RoutineStatus::stopped;
 
@@ -163,7 +182,7 @@ void RoutineScheduler::end(std::uint32_t id) {
     const std::string name = std::move(r.name);
     r.name.clear();
     free_.push_back(id);
-    if (threw) report_failure(owner, name, frame.promise().error);
+    if (threw) report_failure(owner, name, error);
     frame.destroy();
 }
 

@@ -26,6 +26,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_frame_store.h"
 
 namespace engine {
 
@@ -76,6 +77,9 @@ public:
     // The clock reading a timed wait of `clock` begun now counts from.
     double now(WaitClock clock) const;
 
+    // Where the frames of routines of this engine's components live.
+    const RoutineFrameStore& frame_store() const { return *frame_store_; }
+
 private:
     // Read when a routine starts, ends or is asked about.
     struct Record {
@@ -96,7 +100,12 @@ private:
         bool                  dead   = false;
     };
 
+    friend void* allocate_routine_frame(std::size_t size, const Component* owner);
+    static RoutineFrameStore* frame_store_of(const Component& owner);
+
     void step(std::size_t position);
+    void after_step(std::size_t position);
+    bool in_step(std::size_t position) const;
     bool stop_id(std::uint32_t id);  // true when the routine is in a step and ends after it
     void end(std::uint32_t id);
     void report_failure(const Component& owner, const std::string& name, const std::exception_ptr& error);
@@ -111,9 +120,15 @@ private:
     std::vector<std::uint32_t>          ids_;
     std::size_t                         joined_ = 0;  // frames_ before this have joined the pass
     std::size_t                         holes_  = 0;  // ended ones not yet compacted
+    // The place of the routine whose step runs, and of those whose steps run around it (a
+    // routine started in a step runs its first part at once).
+    static constexpr std::size_t        kNoStep   = ~std::size_t(0);
+    std::size_t                         stepping_ = kNoStep;
+    std::vector<std::size_t>            outer_steps_;
     std::vector<Record>                 records_;   // by id
     std::deque<std::uint32_t>           free_;      // ended records, oldest first
     std::vector<std::unique_ptr<Timer>> timers_;
+    std::unique_ptr<RoutineFrameStore>  frame_store_;  // frames of the routines of this engine's components
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // the reports of routines used in ways that could never resume.
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "tests/support/case_name.h"
 #include "tests/support/fixture.h"
@@ -32,6 +33,17 @@ public:
     }
     Routine waits() {
         for (;;) co_await seconds(1);
+    }
+    Routine awaits_a_throw() { co_await throws(); }
+    // What an awaited routine threw reaches its awaiter, which goes on to a timed wait.
+    Routine catches_a_throw() {
+        try {
+            co_await throws();
+        } catch (const std::runtime_error& e) {
+            lines->push_back(e.what());
+        }
+        co_await seconds(1);
+        lines->push_back("after the wait");
     }
     // Stops itself, goes on to its next wait, and `after` runs before the wait.
     Routine stops_itself(std::function<void()> after) {
@@ -96,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoutineEndCase{"returns", [](RoutineJournal& j) { return j.returns(); }, [](RoutineJournal&, Engine&) {}, RoutineStatus::finished},
         RoutineEndCase{"throws", [](RoutineJournal& j) { return j.throws(); }, [](RoutineJournal&, Engine&) {}, RoutineStatus::failed},
+        RoutineEndCase{"awaited routine throws", [](RoutineJournal& j) { return j.awaits_a_throw(); },
+                [](RoutineJournal&, Engine&) {}, RoutineStatus::failed},
         RoutineEndCase{"stopped by name", [](RoutineJournal& j) { return j.waits(); },
                 [](RoutineJournal& j, Engine&) { j.stop_routine("named"); }, RoutineStatus::stopped},
         RoutineEndCase{"all stopped", [](RoutineJournal& j) { return j.waits(); },
@@ -107,6 +121,18 @@ INSTANTIATE_TEST_SUITE_P(
         RoutineEndCase{"component destroyed", [](RoutineJournal& j) { return j.waits(); },
                 [](RoutineJournal& j, Engine& e) { e.destroy(j); }, RoutineStatus::stopped}),
     testing_support::CaseName{});
+
+TEST_F(RoutineSchedulerTest, AnAwaiterThatCatchesWhatItsRoutineThrewGoesOn) {
+    RoutineJournal&     j = journal();
+    const RoutineHandle h = j.start_routine(j.catches_a_throw());
+    run_frames(2);
+    EXPECT_EQ(lines, (std::vector<std::string>{"broken step"}));
+    EXPECT_EQ(routines().status(h), RoutineStatus::running);
+    run_seconds(1.05);
+    EXPECT_EQ(lines, (std::vector<std::string>{"broken step", "after the wait"}));
+    EXPECT_EQ(routines().status(h), RoutineStatus::finished);
+    EXPECT_FALSE(logged("broken step", LogLevel::error));
+}
 
 TEST_F(RoutineSchedulerTest, HandlesStopOnlyTheirOwnRoutine) {
     RoutineJournal&            j = journal();
@@ -198,6 +224,18 @@ TEST_F(RoutineSchedulerTest, AwaitingARoutineThatAnotherRunsIsAProgrammingError)
     t.shared_child = t.child();
     t.start_routine(t.awaits_shared());
     EXPECT_DEATH(t.start_routine(t.awaits_shared()), "awaited while another routine already runs it");
+}
+
+// Starting a routine that another routine awaits would run it twice over; one that has run to
+// its end has nothing left to run.
+TEST_F(RoutineSchedulerTest, StartingAnAwaitedRoutineIsAProgrammingErrorAndAFinishedOneGivesNoHandle) {
+    auto& t        = make().add<TwiceAwaiter>();
+    t.shared_child = t.child();
+    t.start_routine(t.awaits_shared());
+    EXPECT_DEATH(t.start_routine(std::move(t.shared_child)), "started while another routine awaits it");
+    run_seconds(5.05);
+    EXPECT_FALSE(t.start_routine(std::move(t.shared_child)));
+    EXPECT_EQ(t.running_routines(), 0);
 }
 
 namespace {
