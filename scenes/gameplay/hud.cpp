@@ -112,7 +112,8 @@ SceneObject& vehicle_choice(Assembly& a, SceneObject& hud) {
 // Pedals and steering held down while pressed: pointer down and up on each button.
 void pedal(Assembly& a, SceneObject& canvas, kits::vehicle::DrivingControls& controls, std::string name, const Vec2& at,
            void (kits::vehicle::DrivingControls::*press)(bool)) {
-    SceneObject& b = panel(a, std::move(name), canvas, at, {120, 120}, {0.2f, 0.2f, 0.2f, 0.6f});
+    // Light enough to stand out on the dark road as well as on the pavements.
+    SceneObject& b = panel(a, std::move(name), canvas, at, {120, 120}, {0.45f, 0.46f, 0.5f, 0.8f});
     label(b, "label", hud_label(b.name), {0, 0}, {120, 120}, 22);
     auto& trigger = b.add<engine::EventTrigger>();
     const engine::Ref<kits::vehicle::DrivingControls> to(controls);
