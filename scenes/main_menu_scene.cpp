@@ -57,7 +57,6 @@ constexpr int kSpoilers  = 2;
 constexpr int kAvatars   = 4;
 constexpr int kFlags     = 4;
 
-std::string indexed(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
 std::string with_arg(const std::string& operation, int arg) {
     return ui::operation_short_name(operation) + "(" + std::to_string(arg) + ")";
 }
@@ -119,7 +118,7 @@ struct CarParts {
 };
 
 CarParts build_car(engine::SceneObject& garage, int car, engine::Ref<engine::SceneObject>& model) {
-    engine::SceneObject& root = garage.add_child(indexed("players", car));
+    engine::SceneObject& root = garage.add_child(ui::indexed("players", car));
     model                     = root;
     const auto paint          = car_paint_material(car);
     shape_child(root, "body", engine::PrimitiveShape::cube, paint, {0, 0.6f, 0}, {2, 0.7f, 4.2f});
@@ -134,10 +133,10 @@ CarParts build_car(engine::SceneObject& garage, int car, engine::Ref<engine::Sce
     const auto stock = plain_material("wheel_stock", {0.1f, 0.1f, 0.1f, 1});
     for (int p = 0; p < 4; ++p) {
         parts.tyres.tyre_Old.push_back(
-            shape_child(root, indexed("tyre_Old", p), engine::PrimitiveShape::cylinder, stock, corners[std::size_t(p)], {0.7f, 0.25f, 0.7f}));
+            shape_child(root, ui::indexed("tyre_Old", p), engine::PrimitiveShape::cylinder, stock, corners[std::size_t(p)], {0.7f, 0.25f, 0.7f}));
         for (int set = 0; set < kWheelSets; ++set) {
             const auto rim = plain_material("wheel_set_" + std::to_string(set), {0.3f + 0.3f * float(set), 0.3f, 0.35f, 1});
-            engine::SceneObject& wheel = shape_child(root, indexed("tyre_" + std::to_string(p + 1) + "_prefab", set),
+            engine::SceneObject& wheel = shape_child(root, ui::indexed("tyre_" + std::to_string(p + 1) + "_prefab", set),
                                                      engine::PrimitiveShape::cylinder, rim, corners[std::size_t(p)], {0.75f, 0.28f, 0.75f});
             wheel.set_active(false);
             positions[std::size_t(p)]->push_back(wheel);
@@ -145,7 +144,7 @@ CarParts build_car(engine::SceneObject& garage, int car, engine::Ref<engine::Sce
     }
     const auto wing = plain_material("spoiler", {0.15f, 0.15f, 0.18f, 1});
     for (int s = 0; s < kSpoilers; ++s) {
-        engine::SceneObject& spoiler = shape_child(root, indexed("spoilers", s), engine::PrimitiveShape::cube, wing,
+        engine::SceneObject& spoiler = shape_child(root, ui::indexed("spoilers", s), engine::PrimitiveShape::cube, wing,
                                                    {0, 1.1f + 0.2f * float(s), -2}, {1.8f, 0.08f, 0.5f + 0.2f * float(s)});
         spoiler.set_active(false);
         parts.spoilers.spoilers.push_back(spoiler);
@@ -159,7 +158,7 @@ void build_character_models(Menu& m, engine::SceneObject& garage) {
     gangster.set_active(false);
     m.menu->gangster = gangster;
     for (int model = 0; model < kCharacterModels; ++model) {
-        engine::SceneObject& figure = gangster.add_child(indexed("activeplayer", model));
+        engine::SceneObject& figure = gangster.add_child(ui::indexed("activeplayer", model));
         const auto           skin_a = character_skin_material(model, 0);
         const auto           skin_b = character_skin_material(model, 1);
         engine::SceneObject& body   = figure.add_child("body");
@@ -216,7 +215,7 @@ void build_garage(Menu& m) {
 
 // The player's coins: the amount, right-aligned, with the coin icon after it.
 engine::Text& coin_label(Menu& m, engine::SceneObject& panel, int index, Vec2 position) {
-    engine::Text& label = ui::text(panel, indexed("UserMoney", index), "0", position - Vec2(40, 0), {260, 50}, 32);
+    engine::Text& label = ui::text(panel, ui::indexed("UserMoney", index), "0", position - Vec2(40, 0), {260, 50}, 32);
     label.alignment     = engine::TextAlignment::middle_right;
     ui::picture(panel, "coin icon", "coin", position + Vec2(115, 0), {44, 44}).raycast_target = false;
     if (m.menu->UserMoney.size() <= std::size_t(index)) m.menu->UserMoney.resize(std::size_t(index) + 1);
@@ -271,10 +270,10 @@ void build_stat_bars(Menu& m, engine::SceneObject& panel) {
     std::vector<engine::Ref<engine::Image>> bars;
     for (int j = 0; j < int(kStatNames.size()); ++j) {
         const float y = -20.0f - 45.0f * float(j);
-        ui::text(panel, indexed("stat", j), kStatNames[std::size_t(j)], {-470, y}, {200, 40}, 24).alignment =
+        ui::text(panel, ui::indexed("stat", j), kStatNames[std::size_t(j)], {-470, y}, {200, 40}, 24).alignment =
             engine::TextAlignment::middle_right;
-        ui::filled_bar(panel, indexed("stat_back", j), {-260, y}, {220, 24}, 1, {0.2f, 0.2f, 0.2f, 1});
-        engine::Image& bar = ui::filled_bar(panel, indexed("Fillbar", j), {-260, y}, {220, 24}, 0);
+        ui::filled_bar(panel, ui::indexed("stat_back", j), {-260, y}, {220, 24}, 1, {0.2f, 0.2f, 0.2f, 1});
+        engine::Image& bar = ui::filled_bar(panel, ui::indexed("Fillbar", j), {-260, y}, {220, 24}, 0);
         auto&          pop = bar.object().add<kits::tween::Tween>();
         pop.target         = kits::tween::TweenTarget::local_scale;
         pop.from           = {1, 0.4f, 1, 1};
@@ -298,7 +297,7 @@ void build_garage_options(Menu& m, engine::SceneObject& panel) {
     for (const auto& [title, y] : {std::pair{"Paint", 120.0f}, {"Wheels", 30.0f}, {"Spoiler", -60.0f}})
         ui::text(panel, std::string(title) + " row", title, {150, y}, {150, 50}, 26).alignment = engine::TextAlignment::middle_right;
     for (int car = 0; car < kPlayerCars; ++car) {
-        engine::SceneObject& paints = ui::rect(panel, indexed("texturePanels", car), {420, 120}, {360, 80});
+        engine::SceneObject& paints = ui::rect(panel, ui::indexed("texturePanels", car), {420, 120}, {360, 80});
         paints.set_active(car == 0);
         for (int paint = 0; paint < kPaintsPerCar; ++paint)
             menu_button(m, paints, with_arg("Set_Color.SetTextureForCurrentCar", paint), "Paint " + std::to_string(paint + 1),
@@ -384,7 +383,7 @@ std::vector<engine::Ref<engine::Button>> choice_buttons(Menu& m, engine::SceneOb
                                                         float y) {
     std::vector<engine::Ref<engine::Button>> buttons;
     for (int i = 0; i < count; ++i) {
-        engine::Button& b = ui::button(parent, indexed(field, i), "", {-270.0f + 120.0f * float(i), y}, {100, 100});
+        engine::Button& b = ui::button(parent, ui::indexed(field, i), "", {-270.0f + 120.0f * float(i), y}, {100, 100});
         b.object().get<engine::Image>()->picture = picture + std::to_string(i);
         b.object().get<engine::Image>()->colour  = {1, 1, 1, 1};
         engine::SceneObject& mark = ui::stretched(b.object(), "mark");

@@ -19,7 +19,7 @@ namespace {
 constexpr int kStars = 5;
 
 // A star button: a dim star, with the lit star (the review's star graphic) as its child.
-engine::SceneObject& star(engine::SceneObject& box, InAppReview& review, int index) {
+engine::SceneObject& star_button(engine::SceneObject& box, InAppReview& review, int index) {
     const std::string i = "[" + std::to_string(index) + "]";
     engine::Button&   b = ui::button(box, "star_button" + i, "", {-240.0f + 120.0f * float(index), 10}, {100, 100});
     b.object().get<engine::Image>()->colour = {0, 0, 0, 0};
@@ -47,7 +47,7 @@ void build_review_dialog(engine::Scene& scene, InAppReview& review) {
     ui_parts.reviewDialog = dialog;
     ui_parts.Title        = ui::text(box, "Title", "Enjoying Streetline?", {0, 150}, {700, 60}, 38);
     ui::text(box, "ask", "Tap the stars to rate the game.", {0, 95}, {700, 40}, 26);
-    for (int i = 0; i < kStars; ++i) ui_parts.stars.push_back(star(box, review, i));
+    for (int i = 0; i < kStars; ++i) ui_parts.stars.push_back(star_button(box, review, i));
     engine::Button& submit = ui::action_button(box, "submitButton", "Submit", {130, -140}, "InAppReview.submit", &review);
     engine::Button& later  = ui::action_button(box, "laterButton", "Not now", {-130, -140}, "InAppReview.later", &review);
     submit.interactable    = false;

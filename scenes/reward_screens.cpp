@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kDays = 7;
 
-std::string indexed(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
 
 // The label shows the stored total that the panel's claims add to.
 void shows_total(engine::Text& label, std::string key, std::string before, std::string after) {
@@ -48,7 +47,7 @@ void build_daily_reward_screen(engine::SceneObject& parent, engine::Vec2 positio
                                  {0.25f, 0.25f, 0.3f, 1});
         tile.raycast_target = false;
         ui::picture(tile.object(), "reward icon", kit.rewards[std::size_t(day)].picture, {0, 42}, {48, 48}).raycast_target = false;
-        screen.day_texts.push_back(ui::text(tile.object(), indexed("day_texts", day), "", {0, -22}, {120, 96}, 20));
+        screen.day_texts.push_back(ui::text(tile.object(), ui::indexed("day_texts", day), "", {0, -22}, {120, 96}, 20));
     }
     screen.status_text  = ui::text(area, "status_text", "", {0, -65}, {700, 50}, 28);
     screen.claim_button = ui::button(area, "claim_button", "Claim", {0, -165});
@@ -74,7 +73,7 @@ void build_timed_reward_screen(engine::SceneObject& parent, engine::Vec2 positio
     for (int i = 0; i < int(kit.rewards.size()); ++i) {
         const float          y      = 20.0f - 65.0f * float(i);
         const auto&          reward = kit.rewards[std::size_t(i)].reward;
-        engine::SceneObject& row    = ui::rect(area, indexed("timed_reward", i), {0, y}, {400, 60});
+        engine::SceneObject& row    = ui::rect(area, ui::indexed("timed_reward", i), {0, y}, {400, 60});
         auto&                screen = row.add<kits::rewards::TimedRewardScreen>();
         screen.rewards              = kit;
         screen.reward_index         = i;

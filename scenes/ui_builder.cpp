@@ -5,6 +5,8 @@
 
 namespace scenes::ui {
 
+std::string indexed(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+
 engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_order) {
     engine::SceneObject& root = scene.create(std::move(name));
     root.add<engine::Canvas>().sort_order = sort_order;

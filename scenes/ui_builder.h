@@ -23,6 +23,9 @@ inline const engine::Vec4 kPanelColour{0.08f, 0.09f, 0.12f, 0.92f};
 inline const engine::Vec4 kButtonColour{0.20f, 0.45f, 0.85f, 1};
 inline const engine::Vec4 kTextColour{1, 1, 1, 1};
 
+// The name of entry `i` of a listed field, as the scene's lookups spell it: "players[2]".
+std::string indexed(const std::string& field, int i);
+
 // A root object with a canvas (and its rect) over the whole screen.
 engine::SceneObject& canvas(engine::Scene& scene, std::string name, int sort_order = 0);
 

@@ -102,23 +102,12 @@ void TrafficCar::steer_and_move(double dt) {
     const float        step    = std::min(speed_ * float(dt), glm::length(to_point));
     const engine::Vec3 next    = transform().position() +
                               (glm::length(heading) > 1e-4f ? glm::normalize(heading) : engine::Vec3(0)) * step;
-    if (auto* body = own_body(); body && body->is_live() && body->is_kinematic) {
+    if (auto* body = engine::held_body(body_, object()); body && body->is_live() && body->is_kinematic) {
         body->move_position(next);
         body->move_rotation(turned);
     } else {
         transform().set_position_and_rotation(next, turned);
     }
-}
-
-// The first body on the car's object that is not being destroyed, held between steps (components
-// join at the end of an object's list, so the held one stays the first while it lasts).
-engine::RigidBody* TrafficCar::own_body() {
-    engine::RigidBody* body = body_.get();
-    if (!body || body->stage() >= engine::Component::Stage::destroying) {
-        body  = object().get<engine::RigidBody>();
-        body_ = body;
-    }
-    return body;
 }
 
 }  // namespace kits::traffic

@@ -57,7 +57,6 @@ private:
     void  probe_ahead();
     float wanted_speed() const;
     void  steer_and_move(double dt);
-    engine::RigidBody* own_body();
 
     float speed_             = 0;
     bool  blocked_           = false;

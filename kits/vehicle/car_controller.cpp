@@ -51,11 +51,7 @@ void CarController::on_disable() {
 
 void CarController::on_physics_step() { drive(engine::delta_time()); }
 
-engine::RigidBody* CarController::own_body() const {
-    if (!body_ || body_->stage() >= Stage::destroying || &body_->object() != &object())
-        body_ = object().get<engine::RigidBody>();
-    return body_.get();
-}
+engine::RigidBody* CarController::own_body() const { return engine::held_body(body_, object()); }
 
 float CarController::speed() const {
     auto* body = own_body();
