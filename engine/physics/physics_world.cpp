@@ -12,6 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/ray_entry.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
@@ -843,11 +844,57 @@ bool valid_ray(const Vec3& origin, const Vec3& direction, float max_distance) {
 
 }  // namespace
 
+namespace {
+
+bool exact_parts_only(const btCompoundShape& compound) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (!has_exact_ray_entry(*compound.getChildShape(i))) return false;
+    return true;
+}
+
+// Hands an exact entry to the callback as Bullet would: when nearer than its closest hit so far,
+// with the part's index for a compound's child (-1 otherwise).
+template <class Callback>
+void report_entry(const std::optional<RayEntry>& entry, btCollisionObject& object, int part, Callback& callback) {
+    if (!entry || !(entry->fraction < callback.m_closestHitFraction)) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart     = -1;
+    info.m_triangleIndex = part;
+    btCollisionWorld::LocalRayResult result(&object, part >= 0 ? &info : nullptr, entry->normal, entry->fraction);
+    callback.addSingleResult(result, true);
+}
+
+// One object's shape against the ray: boxes, spheres and capsules (alone or as the parts of a
+// body) in closed form, anything else by Bullet's own test.
+template <class Callback>
+void ray_test_object(const btTransform& from, const btTransform& to, btCollisionObject& object, Callback& callback) {
+    const btCollisionShape& shape  = *object.getCollisionShape();
+    const btTransform&      placed = object.getWorldTransform();
+    if (has_exact_ray_entry(shape)) {
+        report_entry(ray_entry(shape, placed, from.getOrigin(), to.getOrigin()), object, -1, callback);
+        return;
+    }
+    if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        if (exact_parts_only(compound)) {
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                report_entry(ray_entry(*compound.getChildShape(i), placed * compound.getChildTransform(i),
+                                       from.getOrigin(), to.getOrigin()),
+                             object, i, callback);
+            return;
+        }
+    }
+    btCollisionWorld::rayTestSingle(from, to, &object, &shape, placed, callback);
+}
+
+}  // namespace
+
 // A ray through the world, as Bullet's own ray test does it: the same leaves of the broadphase's two
 // trees (the moving objects' tree, then the still ones', each depth first, second child first) meet
-// the same box test, and each object the callback wants gets the same shape test, so hits and their
-// order are Bullet's. Walking the trees here saves the broadphase's stack set-up and its calls per
-// leaf, close to half of a short ray's cost.
+// the same box test, in the same order. Walking the trees here saves the broadphase's stack set-up
+// and its calls per leaf, close to half of a short ray's cost. Each object the callback wants gets
+// ray_test_object(): exact for the engine's own shapes, where Bullet's cast stops up to a
+// centimetre short of the surface and may count a ray that passes that close.
 template <class Callback>
 void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callback) {
     const btVector3   from = to_bt(origin);
@@ -880,8 +927,7 @@ void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callb
             if (callback.m_closestHitFraction == btScalar(0)) continue;
             auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
             if (callback.needsCollision(object->getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(from_placed, to_placed, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), callback);
+                ray_test_object(from_placed, to_placed, *object, callback);
         }
     }
 }
