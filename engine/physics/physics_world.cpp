@@ -134,6 +134,10 @@ PhysicsWorld::PhysicsWorld()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders update their bounds when they move (place_standalone), not every step.
     world_->setForceUpdateAllAabbs(false);
+    // New pairs are sought once a step, the moving tree against itself and against the still one,
+    // rather than by a search of both trees for every box that moved: most of the city's bodies
+    // move every step, and one walk of two trees shares what the per-box searches repeat.
+    broadphase_->m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
