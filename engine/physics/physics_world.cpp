@@ -12,6 +12,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/counted_broadphase.h"
+#include "engine/physics/leaf_grid.h"
 #include "engine/physics/ray_entry.h"
 #include "engine/physics/rigid_body.h"
 
@@ -125,11 +127,12 @@ struct PhysicsWorld::Event {
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<CountedBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>(layers_)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+                                                       configuration_.get())),
+      ray_grid_(std::make_unique<LeafGrid>()) {
     world_->setGravity(to_bt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders update their bounds when they move (place_standalone), not every step.
@@ -893,12 +896,14 @@ void ray_test_object(const btTransform& from, const btTransform& to, btCollision
 
 }  // namespace
 
-// A ray through the world, as Bullet's own ray test does it: the same leaves of the broadphase's two
-// trees (the moving objects' tree, then the still ones', each depth first, second child first) meet
-// the same box test, in the same order. Walking the trees here saves the broadphase's stack set-up
-// and its calls per leaf, close to half of a short ray's cost. Each object the callback wants gets
+// A ray through the world. Each leaf of the broadphase's trees whose box the ray meets (Bullet's
+// own box test) has its object offered to the callback, which picks the ones it wants; those get
 // ray_test_object(): exact for the engine's own shapes, where Bullet's cast stops up to a
-// centimetre short of the surface and may count a ray that passes that close.
+// centimetre short of the surface and may count a ray that passes that close. A short ray finds
+// its leaves in the leaf grid (refiled whenever the trees changed), a long one by walking the two
+// trees from their roots, as Bullet does (depth first, second child first), without the
+// broadphase's stack set-up and calls per leaf. Hits at the very same distance may come in a
+// different order by the two ways; nothing else differs.
 template <class Callback>
 void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callback) {
     const btVector3   from = to_bt(origin);
@@ -912,26 +917,45 @@ void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callb
         inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
     unsigned int   signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
     const btScalar reach    = direction.dot(to - from);
+    auto           meets    = [&](const btDbvtNode& node) {
+        const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
+        btScalar        entry     = 1;
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+    };
+    auto offer = [&](const btDbvtNode& leaf) {
+        if (callback.m_closestHitFraction == btScalar(0)) return;
+        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+        if (callback.needsCollision(object->getBroadphaseHandle())) ray_test_object(from_placed, to_placed, *object, callback);
+    };
+
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    if (ray_grid_->is_small(lo, hi)) {
+        if (ray_grid_changes_ != broadphase_->changes()) {
+            ray_grid_->rebuild(broadphase_->m_sets, 2);
+            ray_grid_changes_ = broadphase_->changes();
+        }
+        ray_grid_->visit_near(lo, hi, [&](const btDbvtNode* leaf) {
+            if (meets(*leaf)) offer(*leaf);
+        });
+        return;
+    }
     if (ray_stack_.size() < 64) ray_stack_.resize(64);
     for (const btDbvt& tree : broadphase_->m_sets) {
         if (!tree.m_root) continue;
         std::size_t depth = 0;
         ray_stack_[depth++] = tree.m_root;
         while (depth > 0) {
-            const btDbvtNode* node      = ray_stack_[--depth];
-            const btVector3   bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar          entry     = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach)) continue;
-            if (node->isinternal()) {
-                if (depth + 2 > ray_stack_.size()) ray_stack_.resize(ray_stack_.size() * 2);
-                ray_stack_[depth++] = node->childs[0];
-                ray_stack_[depth++] = node->childs[1];
+            const btDbvtNode* node = ray_stack_[--depth];
+            if (!meets(*node)) continue;
+            if (node->isleaf()) {
+                offer(*node);
                 continue;
             }
-            if (callback.m_closestHitFraction == btScalar(0)) continue;
-            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (callback.needsCollision(object->getBroadphaseHandle()))
-                ray_test_object(from_placed, to_placed, *object, callback);
+            if (depth + 2 > ray_stack_.size()) ray_stack_.resize(ray_stack_.size() * 2);
+            ray_stack_[depth++] = node->childs[0];
+            ray_stack_[depth++] = node->childs[1];
         }
     }
 }
