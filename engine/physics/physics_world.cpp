@@ -931,11 +931,7 @@ void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callb
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    if (ray_grid_->is_small(lo, hi)) {
-        if (ray_grid_changes_ != broadphase_->changes()) {
-            ray_grid_->rebuild(broadphase_->m_sets, 2);
-            ray_grid_changes_ = broadphase_->changes();
-        }
+    if (ray_grid_->is_small(lo, hi) && ray_grid_ready()) {
         ray_grid_->visit_near(lo, hi, [&](const btDbvtNode* leaf) {
             if (meets(*leaf)) offer(*leaf);
         });
@@ -958,6 +954,26 @@ void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callb
             ray_stack_[depth++] = node->childs[1];
         }
     }
+}
+
+// Filing the leaves costs about what a ninth of a tree walk per leaf saves, so the grid is filed
+// only for trees that enough short rays will use: as many as met the trees before they last
+// changed, or as have met them since. Otherwise short rays walk the trees too.
+bool PhysicsWorld::ray_grid_ready() {
+    constexpr int kLeavesPerRay = 8;
+    const auto    changes       = broadphase_->changes();
+    if (changes != short_rays_changes_) {
+        short_rays_before_  = short_rays_;
+        short_rays_         = 0;
+        short_rays_changes_ = changes;
+    }
+    ++short_rays_;
+    if (ray_grid_changes_ == changes) return true;
+    const long long leaves = broadphase_->m_sets[0].m_leaves + broadphase_->m_sets[1].m_leaves;
+    if (std::max(short_rays_before_, short_rays_) * kLeavesPerRay < leaves) return false;
+    ray_grid_->rebuild(broadphase_->m_sets, 2);
+    ray_grid_changes_ = changes;
+    return true;
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& center, float radius, LayerMask mask,

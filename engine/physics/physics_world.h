@@ -131,6 +131,7 @@ private:
     // queries
     template <class Callback>
     void ray_test(const Vec3& origin, const Vec3& end, Callback& callback);
+    bool ray_grid_ready();  // counts a short ray; true when the leaf grid is filed for it
 
     Layers                                               layers_;
     Vec3                                                 gravity_{0, -9.81f, 0};
@@ -155,6 +156,9 @@ private:
     std::vector<const btDbvtNode*>            ray_stack_;   // reused by every ray's tree walk
     std::unique_ptr<LeafGrid>                 ray_grid_;    // the trees' leaves by ground cell, for short rays
     unsigned long long                        ray_grid_changes_ = ~0ull;  // the broadphase's count it was filed at
+    unsigned long long                        short_rays_changes_ = ~0ull;  // the count short_rays_ belongs to
+    long long                                 short_rays_ = 0;              // short rays since the trees changed
+    long long                                 short_rays_before_ = 0;       // short rays before that change
 };
 
 // The current app run's physics world; set up by install_modules() (a use before that is a programming error).
