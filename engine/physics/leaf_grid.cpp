@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 
-// Cells further out than this are not filed (a box reaching them is large).
+// Cells further out than this are not filed (a box reaching them is large or long).
 constexpr btScalar kFiledReach = 1e6f;
 
 // The cell along one axis; `at` lies within the filed reach, so the index fits an int.
@@ -25,11 +25,14 @@ LeafGrid::Cells LeafGrid::cells_of(const btVector3& lo, const btVector3& hi) {
     cells.z0 = cell_index(lo.z());
     cells.x1 = cell_index(hi.x());
     cells.z1 = cell_index(hi.z());
-    cells.large = (long long)(cells.x1 - cells.x0 + 1) * (cells.z1 - cells.z0 + 1) > kMostCells;
+    cells.count = (long long)(cells.x1 - cells.x0 + 1) * (cells.z1 - cells.z0 + 1);
     return cells;
 }
 
-bool LeafGrid::is_small(const btVector3& lo, const btVector3& hi) const { return !cells_of(lo, hi).large; }
+bool LeafGrid::is_small(const btVector3& lo, const btVector3& hi) const {
+    const long long count = cells_of(lo, hi).count;
+    return count >= 0 && count <= kMostRayCells;
+}
 
 std::uint32_t LeafGrid::bucket_of(int x, int z) const {
     return ((std::uint32_t(x) * 73856093u) ^ (std::uint32_t(z) * 19349663u)) & (buckets_ - 1);
@@ -69,7 +72,8 @@ void LeafGrid::rebuild(const btDbvt* trees, int count) {
     cells_.resize(leaves_.size());
     for (std::uint32_t leaf = 0; leaf < leaves_.size(); ++leaf) {
         const Cells& cells = cells_[leaf] = cells_of(leaves_[leaf]->volume.Mins(), leaves_[leaf]->volume.Maxs());
-        if (cells.large) {
+        if (cells.count < 0 || cells.count > kMostLeafCells) {
+            cells_[leaf].count = -1;
             large_.push_back(leaf);
             continue;
         }
@@ -81,7 +85,7 @@ void LeafGrid::rebuild(const btDbvt* trees, int count) {
     fill_.assign(starts_.begin(), starts_.end() - 1);
     for (std::uint32_t leaf = 0; leaf < leaves_.size(); ++leaf) {
         const Cells& cells = cells_[leaf];
-        if (cells.large) continue;
+        if (cells.count < 0) continue;
         for (int z = cells.z0; z <= cells.z1; ++z)
             for (int x = cells.x0; x <= cells.x1; ++x) entries_[fill_[bucket_of(x, z)]++] = leaf;
     }

@@ -3,7 +3,8 @@
 // boxes cover, for short rays. A tree walk from the root tests every box on the way down to the
 // leaves a ray meets, and an endless ground's box makes all of its ancestors as wide as the city,
 // so that every ray enters them; a short ray here looks only at the few leaves filed under its own
-// cells, plus the few leaves too large to file (the ground), which every ray looks at.
+// cells, plus the few leaves too large to file (over 256 cells, such as the ground), which every
+// ray looks at.
 //
 // The grid holds the leaves as they were at rebuild(); it must be rebuilt whenever a tree changes.
 #include <cstdint>
@@ -15,12 +16,13 @@ namespace engine {
 
 class LeafGrid {
 public:
-    static constexpr btScalar kCell     = 8;    // metres along a cell's side
-    static constexpr int      kMostCells = 16;  // a box over more cells is large
+    static constexpr btScalar kCell         = 8;    // metres along a cell's side
+    static constexpr int      kMostRayCells  = 16;   // a ray's box over more cells is long
+    static constexpr int      kMostLeafCells = 256;  // a leaf's box over more cells is large
 
     // Files every leaf of the trees.
     void rebuild(const btDbvt* trees, int count);
-    // True when the box from lo to hi covers at most kMostCells cells.
+    // True when the box from lo to hi covers at most kMostRayCells cells.
     bool is_small(const btVector3& lo, const btVector3& hi) const;
     // Calls visit(leaf) once for every leaf filed under a cell of the (small) box from lo to hi
     // and for every large leaf, so for every leaf whose box may meet it.
@@ -29,8 +31,8 @@ public:
 
 private:
     struct Cells {
-        int  x0 = 0, z0 = 0, x1 = -1, z1 = -1;
-        bool large = true;
+        int       x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        long long count = -1;  // -1: reaching beyond the cells filed
     };
     static Cells cells_of(const btVector3& lo, const btVector3& hi);
     std::uint32_t bucket_of(int x, int z) const;
@@ -52,7 +54,7 @@ private:
 template <class Visit>
 void LeafGrid::visit_near(const btVector3& lo, const btVector3& hi, Visit&& visit) {
     const Cells cells = cells_of(lo, hi);
-    if (buckets_ > 0 && !cells.large) {
+    if (buckets_ > 0 && cells.count >= 0 && cells.count <= kMostRayCells) {
         const std::uint32_t now = start_visit();
         for (int z = cells.z0; z <= cells.z1; ++z)
             for (int x = cells.x0; x <= cells.x1; ++x) {
