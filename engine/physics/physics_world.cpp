@@ -141,6 +141,9 @@ PhysicsWorld::PhysicsWorld()
     // rather than by a search of both trees for every box that moved: most of the city's bodies
     // move every step, and one walk of two trees shares what the per-box searches repeat.
     broadphase_->m_deferedcollide = true;
+    // A moved box is filed a quarter of its size further along its way, so that a body moving a
+    // little each step is refiled every few steps instead of every step.
+    broadphase_->m_prediction = 0.25f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
