@@ -198,6 +198,15 @@ TEST_F(PhysicsTest, RaysOfEveryLengthMeetTheNearestOfManyBoxes) {
     SceneObject& late = box("late", Vec3(0, 2, 5), Vec3(1));
     boxes.push_back({&late, Vec3(1)});
     check(Vec3(0, 2, 0), kForward, 9);
+
+    // A still box moved into a ray's way, and one taken out of another's.
+    boxes[1].object->transform.set_position(Vec3(0, 2, -5));
+    const Vec3 gone_from = boxes[2].object->transform.position();
+    engine().destroy(*boxes[2].object);
+    boxes.erase(boxes.begin() + 2);
+    step();
+    check(Vec3(0, 2, 0), -kForward, 9);
+    check(gone_from - Vec3(0, 0, 6), kForward, 9);
 }
 
 // A body with several colliders: queries name the collider that was hit, not just the body.
