@@ -49,7 +49,8 @@ void FlightController::on_update() {
 void FlightController::read_input() {
     pitch = engine::clamp(character::input_axis("Vertical"), -1, 1);
     yaw   = engine::clamp(character::input_axis("Horizontal"), -1, 1);
-    lift  = key_pair("space", "left shift");
+    const float keys = key_pair("space", "left shift");
+    lift  = keys != 0 ? keys : std::isfinite(lift_lever) ? engine::clamp(lift_lever, -1, 1) : 0;
     roll  = key_pair("e", "q");
 }
 

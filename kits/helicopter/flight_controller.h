@@ -7,7 +7,8 @@
 // within radar_range.
 //
 // With use_input, while on: "Vertical" pitches, "Horizontal" yaws, "space"/"left shift" lift and
-// sink, "q"/"e" roll, "left ctrl" fires the guns and "m" a missile.
+// sink, "q"/"e" roll, "left ctrl" fires the guns and "m" a missile. While neither lift key is held
+// the lift is the lift lever's, which an on-screen control sets (a phone has no keys).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,6 +28,7 @@ public:
     float roll      = 0;      // -1..1, right positive
     float fuel      = 100;
     bool  use_input = true;
+    float lift_lever = 0;     // -1..1, the lift an on-screen control holds; the lift keys override it
 
     float max_fuel        = 100;
     float fuel_per_second = 0.5f;

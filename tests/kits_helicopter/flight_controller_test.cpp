@@ -1,7 +1,10 @@
 // Flight only while on and fuelled; guns, missiles and radar against Health.
+#include <cmath>
+
 #include "engine/physics/box_collider.h"
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/input.h"
 #include "kits/character/health.h"
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
@@ -69,6 +72,29 @@ TEST_F(FlightControllerTest, LiftsOnlyWhileOn) {
     flight->set_on(false);  // falls back to the ground
     run_seconds(4);
     EXPECT_NEAR(height(), parked, 0.1f);
+}
+
+// With input read, the lift is the lever's unless a lift key is held.
+TEST_F(FlightControllerTest, TheLiftLeverFliesUnlessALiftKeyIsHeld) {
+    flight->use_input = true;
+    flight->set_on(true);
+    const struct {
+        const char* key;  // held, or null
+        float       lever, lift;
+    } cases[] = {{nullptr, 0.5f, 0.5f}, {nullptr, 3, 1}, {nullptr, -1, -1}, {"left shift", 1, -1}, {"space", -0.4f, 1},
+                 {nullptr, std::nanf(""), 0}};
+    for (const auto& c : cases) {
+        flight->lift_lever = c.lever;
+        if (c.key) engine::input().press_key(c.key);
+        run_frames(1);
+        EXPECT_FLOAT_EQ(flight->lift, c.lift) << "lever " << c.lever << " key " << (c.key ? c.key : "none");
+        if (c.key) engine::input().release_key(c.key);
+        run_frames(1);
+    }
+    flight->lift_lever = 1;
+    const float start  = height();
+    run_seconds(2);
+    EXPECT_GT(height(), start + 5) << "the lever alone climbs";
 }
 
 TEST_F(FlightControllerTest, EmptyTankGivesNoLift) {
