@@ -5,6 +5,7 @@
 
 #include "kits/vehicle/car_controller.h"
 #include "kits/vehicle/driving_controls.h"
+#include "scenes/gameplay/hud_driving.h"
 #include "tests/scenes_gameplay_window/city_window.h"
 #include "tests/support/case_name.h"
 
@@ -73,6 +74,17 @@ protected:
         return mid;
     }
 
+    // Whether the wheel's picture shows a spoke pointing that many degrees clockwise from straight
+    // down, sampled halfway between the hub and the rim.
+    bool spoke_shown_at(float degrees) {
+        const auto* pad = city->rcc_canvas->get<scenes::city_play::DrivingPad>();
+        if (!pad || !pad->wheel_picture) return false;
+        const engine::Texture& picture = *pad->wheel_picture;
+        const float            a       = glm::radians(90 + degrees), reach = picture.width * 0.25f;  // rows run down
+        const int x = int(picture.width * 0.5f + reach * std::cos(a)), y = int(picture.height * 0.5f + reach * std::sin(a));
+        return picture.pixel(x, y).a > 128;
+    }
+
     static float heading_of(const engine::SceneObject& o) {
         const engine::Vec3 f = o.transform.forward();
         return glm::degrees(std::atan2(f.x, f.z));
@@ -98,6 +110,13 @@ TEST_P(DrivingByTouch, TheCarDrivesOffAndTurnsTheWayItIsSteered) {
     EXPECT_GT(engine::distance(car->transform().position(), start), 3.0f) << "drove off";
     const float turned = std::remainder(heading_of(car->object()) - heading, 360.0f);
     EXPECT_GT(turned, 5.0f) << "turned the way it was steered";
+    const auto* pad   = city->rcc_canvas->get<scenes::city_play::DrivingPad>();
+    const bool  wheel = c.type == kits::vehicle::kSteeringWheel;
+    const float wheel_turn = pad->wheel_value() * pad->wheel_lock;
+    if (wheel) {
+        EXPECT_TRUE(spoke_shown_at(wheel_turn)) << "the wheel's picture turns with it, " << wheel_turn << " degrees";
+        EXPECT_FALSE(spoke_shown_at(0)) << "no spoke left where it stood";
+    }
 
     lift(steering_at);
     if (c.gas_button && c.mouse) key(SDLK_w, false);
@@ -105,6 +124,9 @@ TEST_P(DrivingByTouch, TheCarDrivesOffAndTurnsTheWayItIsSteered) {
     run_frames(3);
     EXPECT_EQ(car->steer, 0) << "the steering springs back";
     EXPECT_EQ(car->throttle, 0) << "off the gas";
+    if (wheel) {
+        EXPECT_TRUE(spoke_shown_at(0)) << "the wheel's picture turns back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
