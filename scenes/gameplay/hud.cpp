@@ -52,11 +52,12 @@ void hides_its_panel(SceneObject& b, SceneObject& panel_object) {
 
 constexpr float kHoverNotch = 0.15f;  // lever values this near the middle hover: a finger cannot find 0 exactly
 
-// The helicopter's lift as a phone has it: an upright lever, pressed or dragged by a finger or the
-// mouse, up to climb and down to sink, with a notch in the middle where it hovers. The flight
-// controller keeps the lever's value, as a held key would be; the lift keys still override it.
+// The helicopter's lift as a phone has it: an upright lever on the right (the thumb on the left
+// works the flight stick), pressed or dragged by a finger or the mouse, up to climb and down to
+// sink, with a notch in the middle where it hovers. The flight controller keeps the lever's
+// value, as a held key would be; the lift keys still override it.
 engine::Slider& lift_lever(Assembly& a, SceneObject& hud) {
-    SceneObject& track = panel(a, "heli_slider", hud, {-560, 0}, {80, 320}, {0.1f, 0.1f, 0.1f, 0.55f});
+    SceneObject& track = panel(a, "heli_slider", hud, {560, -170}, {80, 280}, {0.1f, 0.1f, 0.1f, 0.55f});
     auto&        lever = track.add<engine::Slider>();
     SceneObject& fill  = panel(a, "fill", track, {0, 0}, {0, 0}, {1, 1, 1, 0.25f});
     fill.get<engine::Image>()->raycast_target = false;
@@ -66,8 +67,8 @@ engine::Slider& lift_lever(Assembly& a, SceneObject& hud) {
     handle.get<engine::Image>()->raycast_target = false;
     auto& handle_rect      = *handle.get<engine::UiRect>();
     handle_rect.anchor_min = handle_rect.anchor_max = Vec2(0.5f, 1);  // rides on the top of the fill
-    label(track, "up", "Up", {0, 182}, {120, 36}, 24);
-    label(track, "down", "Down", {0, -182}, {120, 36}, 24);
+    label(track, "up", "Up", {0, 160}, {120, 36}, 24);
+    label(track, "down", "Down", {0, -160}, {120, 36}, 24);
     lever.fill_rect = engine::Ref<engine::UiRect>(*fill.get<engine::UiRect>());
     lever.set_range(-1, 1);
     lever.set_direction(engine::SliderDirection::bottom_to_top);

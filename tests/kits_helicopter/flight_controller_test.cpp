@@ -74,25 +74,40 @@ TEST_F(FlightControllerTest, LiftsOnlyWhileOn) {
     EXPECT_NEAR(height(), parked, 0.1f);
 }
 
-// With input read, the lift is the lever's unless a lift key is held.
-TEST_F(FlightControllerTest, TheLiftLeverFliesUnlessALiftKeyIsHeld) {
+// With input read, the on-screen lever and stick fly it unless the matching keys are held.
+TEST_F(FlightControllerTest, OnScreenControlsFlyUnlessTheirKeysAreHeld) {
     flight->use_input = true;
     flight->set_on(true);
+    const float nan = std::nanf("");
     const struct {
-        const char* key;  // held, or null
-        float       lever, lift;
-    } cases[] = {{nullptr, 0.5f, 0.5f}, {nullptr, 3, 1}, {nullptr, -1, -1}, {"left shift", 1, -1}, {"space", -0.4f, 1},
-                 {nullptr, std::nanf(""), 0}};
+        const char*  key;  // held, or null
+        float        lever;
+        engine::Vec2 stick;
+        float        lift, pitch, yaw;
+    } cases[] = {
+        {nullptr, 0.5f, {0.3f, -0.6f}, 0.5f, -0.6f, 0.3f},
+        {nullptr, 3, {-4, 2}, 1, 1, -1},            // clamped
+        {"left shift", 1, {0, 0}, -1, 0, 0},        // a lift key overrides the lever
+        {"space", -0.4f, {0.5f, 0.5f}, 1, 0.5f, 0.5f},
+        {"w", 0, {0, -1}, 0, 1, 0},                 // a flying key overrides the stick
+        {"d", 0, {-1, 0}, 0, 0, 1},
+        {nullptr, nan, {nan, nan}, 0, 0, 0},        // not a number: nothing
+    };
     for (const auto& c : cases) {
-        flight->lift_lever = c.lever;
+        flight->lift_lever   = c.lever;
+        flight->flight_stick = c.stick;
         if (c.key) engine::input().press_key(c.key);
         run_frames(1);
-        EXPECT_FLOAT_EQ(flight->lift, c.lift) << "lever " << c.lever << " key " << (c.key ? c.key : "none");
+        const std::string what = std::string("key ") + (c.key ? c.key : "none") + ", lever " + std::to_string(c.lever);
+        EXPECT_FLOAT_EQ(flight->lift, c.lift) << what;
+        EXPECT_FLOAT_EQ(flight->pitch, c.pitch) << what;
+        EXPECT_FLOAT_EQ(flight->yaw, c.yaw) << what;
         if (c.key) engine::input().release_key(c.key);
         run_frames(1);
     }
-    flight->lift_lever = 1;
-    const float start  = height();
+    flight->lift_lever   = 1;
+    flight->flight_stick = {0, 0};
+    const float start    = height();
     run_seconds(2);
     EXPECT_GT(height(), start + 5) << "the lever alone climbs";
 }

@@ -1,6 +1,9 @@
-// The helicopter flown by its on-screen lift lever in the window through SDL's own events, by a
-// finger as on a phone or by the mouse: it takes off and climbs with the lever up, hovers with it
-// in the middle notch, and sinks back to the ground with it down.
+// The helicopter flown by its on-screen controls in the window through SDL's own events, by a
+// finger as on a phone or by the mouse: it takes off and climbs with the lift lever up, hovers
+// with it in the middle notch and sinks back to the ground with it down; the stick flies it
+// forwards and turns it.
+#include <cmath>
+
 #include "engine/ui/slider.h"
 #include "kits/helicopter/flight_controller.h"
 #include "tests/scenes_gameplay_window/city_window.h"
@@ -32,6 +35,11 @@ protected:
     // A point of the lever, `share` of its half height above (or below) its middle.
     Vec2 on_lever(float share) { return middle_of("heli_slider") + Vec2(0, share * size_of("heli_slider").y * 0.5f); }
 
+    static float heading_of(const engine::SceneObject& o) {
+        const engine::Vec3 f = o.transform.forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+
     kits::helicopter::FlightController* flight = nullptr;
 };
 
@@ -61,6 +69,31 @@ TEST_P(FlyingByTouch, TheLeverTakesOffHoversAndLands) {
     city->helecpter_exit();
     run_frames(2);
     EXPECT_EQ(flight->lift_lever, 0) << "leaving the helicopter lets go of the lever";
+}
+
+// The lever is left up (it stays where it is let go) and the stick is pushed forwards and to the right.
+TEST_P(FlyingByTouch, TheStickFliesForwardsAndTurns) {
+    const bool by_mouse = GetParam().mouse;
+    pointer_down(on_lever(0.6f), by_mouse);
+    pointer_up(on_lever(0.6f), by_mouse);
+    run_seconds(2);
+    ASSERT_TRUE(engine().find_object("move_stick", true)) << "the stick shows while flown";
+    const engine::Vec3 start   = city->helicopter_model->transform.position();
+    const float        heading = heading_of(*city->helicopter_model);
+
+    const Vec2 stick = middle_of("move_stick"), reach = size_of("move_stick") * 0.35f;
+    pointer_down(stick, by_mouse);
+    pointer_move(stick + Vec2(reach.x, reach.y), by_mouse);
+    run_seconds(2);
+    EXPECT_GT(flight->pitch, 0.5f) << "pushed forwards";
+    EXPECT_GT(flight->yaw, 0.5f) << "pushed to the right";
+    const engine::Vec3 moved = city->helicopter_model->transform.position() - start;
+    EXPECT_GT(glm::length(engine::Vec2(moved.x, moved.z)), 10.0f) << "flew off";
+    EXPECT_GT(std::remainder(heading_of(*city->helicopter_model) - heading, 360.0f), 30.0f) << "turned right";
+
+    pointer_up(stick + Vec2(reach.x, reach.y), by_mouse);
+    run_frames(2);
+    EXPECT_EQ(flight->flight_stick, engine::Vec2(0, 0)) << "the stick springs back";
 }
 
 INSTANTIATE_TEST_SUITE_P(ByFingerOrMouse, FlyingByTouch,
