@@ -95,7 +95,8 @@ Vec3 sky_horizon(const Material* sky) { return glm::mix(sky_zenith(sky), Vec3(0.
 SceneDrawing::SceneDrawing()
     : surface_("surface", shaders::kSurfaceVertex, shaders::surface_fragment(true).c_str()),
       plain_surface_("plain surface", shaders::kSurfaceVertex, shaders::surface_fragment(false).c_str()),
-      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      sky_("sky", shaders::kSkyVertex, shaders::sky_fragment(false).c_str()),
+      sky_panorama_("sky panorama", shaders::kSkyVertex, shaders::sky_fragment(true).c_str()),
       blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       stretch_("world picture stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       empty_vao_(make_vertex_array()),
@@ -282,23 +283,31 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
 }
 
 void SceneDrawing::draw_sky(const Material* sky, const View& view) {
-    sky_.use();
-    sky_.set("u_inverse_view_projection", glm::inverse(view.rotation_projection));
-    sky_.set("u_zenith", sky_zenith(sky));
-    sky_.set("u_horizon", sky_horizon(sky));
-    sky_.set("u_ground", kGround);
-    sky_.set("u_sun_direction", glm::normalize(Vec3(-0.4f, 0.45f, 0.8f)));
-    sky_.set("u_rotation", sky->get_float("_Rotation", 0));
     auto panorama = sky->main_texture();
-    sky_.set("u_textured", panorama ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resources_.texture(panorama));
-    sky_.set("u_texture", 0);
+    Program& program = panorama ? sky_panorama_ : sky_;
+    program.use();
+    const float turn = glm::radians(sky->get_float("_Rotation", 0));
+    const Vec2  cos_sin(std::cos(turn), std::sin(turn));
+    // The sun's direction in the sky's own turned frame, as the rays are turned into it.
+    const Vec3 sun = glm::normalize(Vec3(-0.4f, 0.45f, 0.8f));
+    const Vec3 turned_sun(cos_sin.x * sun.x - cos_sin.y * sun.z, sun.y, cos_sin.y * sun.x + cos_sin.x * sun.z);
+    program.set("u_inverse_view_projection", glm::inverse(view.rotation_projection));
+    program.set("u_grid", Vec2(shaders::kSkyColumns, shaders::kSkyRows));
+    program.set("u_zenith", sky_zenith(sky));
+    program.set("u_horizon", sky_horizon(sky));
+    program.set("u_ground", kGround);
+    program.set("u_sun", glm::normalize(turned_sun));
+    program.set("u_turn", cos_sin);
+    if (panorama) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources_.texture(panorama));
+        program.set("u_texture", 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_vao_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyColumns * shaders::kSkyRows * 6);
     glDepthMask(GL_TRUE);
 }
 

@@ -39,7 +39,7 @@ class SceneDrawing {
 public:
     SceneDrawing();
 
-    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok() && stretch_.ok(); }
+    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && sky_panorama_.ok() && blob_.ok() && stretch_.ok(); }
     // Draws every camera; the screen is width × height pixels. Without a camera the screen is
     // cleared to the sky's horizon colour.
     void draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame);
@@ -106,6 +106,7 @@ private:
     std::unordered_map<const Material*, Look> looks_;
     unsigned long long draw_count_ = 0;
     Program       sky_;
+    Program       sky_panorama_;
     Program       blob_;
     Program       stretch_;   // the world picture over the screen
     VertexArray   empty_vao_;
