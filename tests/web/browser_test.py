@@ -7,8 +7,9 @@ pictures of the menu and the city from the reloaded page.
 
 Then the phone checks: a phone's viewport in portrait and in landscape with touch events, where
 the canvas must fill the screen and the autoplay's layout check (the UI's safe areas) must hold up
-to the city's HUD, and, in portrait, audio must wait for the first touch and a touch on an
-on-screen button (the privacy question's accept) must work. Pictures of each are saved.
+to the city's HUD, and, in portrait, audio must wait for the first touch, a touch on an on-screen
+button (the privacy question's accept) must work and a finger held on the helicopter's lift lever
+must fly it up. Pictures of each are saved.
 
 With --bench it measures instead how fast the page draws the city (frames a second over
 BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
@@ -363,11 +364,7 @@ def phone_tap(page, out_dir):
         raise BrowserError("the privacy question did not show to be touched; last lines:\n  " +
                            "\n  ".join(page.out[-5:] + page.err[-5:]))
     before = page.browser.evaluate(AUDIO_STATE)
-    fit = json.loads(page.browser.evaluate(CANVAS_FIT))
-    vw, vh = fit["viewport"]
-    sx, sy = rect["screen"]
-    x = (rect["min"][0] + rect["size"][0] / 2) / sx * vw
-    y = (1 - (rect["min"][1] + rect["size"][1] / 2) / sy) * vh
+    x, y = viewport_point(page, rect, 0.5)
     page.browser.tap(x, y, TAP_SECONDS)
     page.read(0.5)
     after = page.browser.evaluate(AUDIO_STATE)
@@ -380,6 +377,53 @@ def phone_tap(page, out_dir):
                 answers.append(bool(json.loads(line).get("active", {}).get("active")))
     page.screenshot(os.path.join(out_dir, "web-phone-tap-after.png"))
     return before, after, True in answers
+
+
+def viewport_point(page, rect, share_up):
+    """A point of a printed rect (screen pixels, origin bottom left) in viewport CSS pixels: its
+    middle across, share_up of its height from its bottom."""
+    fit = json.loads(page.browser.evaluate(CANVAS_FIT))
+    vw, vh = fit["viewport"]
+    sx, sy = rect["screen"]
+    x = (rect["min"][0] + rect["size"][0] / 2) / sx * vw
+    y = (1 - (rect["min"][1] + rect["size"][1] * share_up) / sy) * vh
+    return x, y
+
+
+LIFT_CLIMB = 5  # units the helicopter must climb while a finger holds its lift lever up
+
+
+def phone_lift(page, out_dir):
+    """The helicopter flown, a finger put on its lift lever near the top and held there until the
+    helicopter climbs (or the script's two minutes run out). Returns (parked height, highest height)."""
+    page.open("?script=/web/scripts/phone-lift.txt")
+    rect, heights, touched = None, [], False
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    try:
+        while time.monotonic() < deadline and not any(l.startswith('{"error"') for l in page.out):
+            for line in page.read(0.2):
+                if line.startswith('{"rect"'):
+                    rect = json.loads(line)["rect"]
+                elif line.startswith('{"pos"'):
+                    heights.append(json.loads(line)["pos"]["position"][1])
+            if page.errors:
+                raise BrowserError("the lift page reported an error: " + page.errors[-1])
+            if rect and heights and not touched:
+                page.browser.finger_down(*viewport_point(page, rect, 0.9))
+                touched = True
+            if touched and heights and max(heights) > heights[0] + LIFT_CLIMB:
+                break
+            if len(heights) > 60:  # the script's last place: the two minutes are over
+                break
+        if touched:
+            page.screenshot(os.path.join(out_dir, "web-phone-lift.png"))
+    finally:
+        if touched:
+            page.browser.finger_up()
+    if rect is None or not heights:
+        raise BrowserError("the helicopter's lift lever did not show; last lines:\n  " +
+                           "\n  ".join(page.out[-5:] + page.err[-5:]))
+    return heights[0], max(heights)
 
 
 def phone_checks(browser, base_url, out_dir, checks):
@@ -403,6 +447,9 @@ def phone_checks(browser, base_url, out_dir, checks):
                            f"{before} before the touch, {after} after it"))
             checks.append(("phone: a tap on an on-screen button works", closed,
                            "the accept button " + ("led on to the daily reward" if closed else "did not answer the touch")))
+            parked, highest = phone_lift(page, out_dir)
+            checks.append(("phone: a finger on the lift lever flies the helicopter up", highest > parked + LIFT_CLIMB,
+                           f"from {parked:.1f} up to {highest:.1f} while the finger held the lever"))
 
 
 BENCH_SECONDS = 10
