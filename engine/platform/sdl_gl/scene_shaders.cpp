@@ -26,15 +26,18 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;          // per instance
 layout(location = 7) in mat3 a_normal_matrix;  // per instance: inverse transpose of the model
+layout(location = 10) in vec4 a_colour;        // per instance: the material's colour
 uniform mat4 u_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_colour;
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world  = world.xyz;
     v_normal = a_normal_matrix * a_normal;
     v_uv     = a_uv;
+    v_colour = a_colour;
     gl_Position = u_view_projection * world;
 }
 )";
@@ -44,10 +47,10 @@ precision mediump float;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_colour;
 #ifdef TEXTURED
 uniform sampler2D u_texture;
 #endif
-uniform vec4  u_colour;
 uniform int   u_lit;
 uniform vec3  u_light_direction;   // where the light travels
 uniform vec3  u_light_colour;
@@ -58,9 +61,9 @@ uniform vec2  u_fog_range;         // start, end in world units
 out vec4 o_colour;
 void main() {
 #ifdef TEXTURED
-    vec4 base = texture(u_texture, v_uv) * u_colour;
+    vec4 base = texture(u_texture, v_uv) * v_colour;
 #else
-    vec4 base = u_colour;   // untextured materials fetch nothing
+    vec4 base = v_colour;   // untextured materials fetch nothing
 #endif
     vec3 colour = base.rgb;
     if (u_lit == 1) {
