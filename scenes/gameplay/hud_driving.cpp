@@ -76,7 +76,7 @@ constexpr float kSpokeWidth  = 10;
 // Whether a point of a round picture (from its middle, in pixels, y down) is painted: a disc, or
 // a wheel's rim, hub and three spokes (across the middle and down both sides), turned by `turned`
 // degrees clockwise as the screen shows it.
-bool painted(const engine::Vec2& d, bool spoked, float turned) {
+bool round_picture_covers(const engine::Vec2& d, bool spoked, float turned) {
     const float mid = kPictureSize * 0.5f, outer = mid - 2, rim = outer - 12, hub = 14;
     const float r   = glm::length(d);
     if (r > outer) return false;
@@ -98,7 +98,7 @@ void paint_round(engine::Texture& picture, bool spoked, float turned) {
                 for (int sx = 0; sx < kCoverage; ++sx) {
                     const engine::Vec2 d(float(x) + (float(sx) + 0.5f) / kCoverage - mid,
                                          float(y) + (float(sy) + 0.5f) / kCoverage - mid);
-                    covered += painted(d, spoked, turned);
+                    covered += round_picture_covers(d, spoked, turned);
                 }
             picture.set_pixel(x, y, {255, 255, 255, std::uint8_t(255 * covered / (kCoverage * kCoverage))});
         }

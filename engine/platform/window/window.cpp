@@ -36,7 +36,7 @@ constexpr float kImGuiFontSize = 18;
 constexpr double kShownInterval = 1.0 / 30;  // seconds between the pictures of back-to-back frames
 constexpr double kLongestPictureHold = 30;   // seconds a held picture waits for the page at most
 
-// The page's picture hold (Module.pictureHold, set by the page's script): a page that wants a
+// The page's picture hold (Module.pictureHold, which the page sets): a page that wants a
 // picture of a moment of back-to-back play (its test, at a milestone) asks for it as the moment's
 // line is printed; the play then stops on the first frame drawn after it until the page lets go.
 enum PictureHold { kNoHold = 0, kHoldAsked = 1, kHoldNextFrame = 2, kHoldShown = 3 };
