@@ -165,8 +165,10 @@ std::vector<DrawItem> UiSystem::world_draw_list(const WorldView& view) const {
     return out;
 }
 
-const std::vector<DrawItem>& UiSystem::draw_list() const {
-    if (list_out_of_date()) build_draw_list();
+const std::vector<DrawItem>& UiSystem::draw_list() const { return kept_draw_list(reservations()); }
+
+const std::vector<DrawItem>& UiSystem::kept_draw_list(const std::vector<ScreenReservation>& reserved) const {
+    if (list_out_of_date(reserved)) build_draw_list();
     else if (!moved_rects_.empty()) place_moved_rects();
     return draw_list_;
 }
@@ -209,9 +211,9 @@ bool UiSystem::place_again(const SceneObject& object) const {
     return true;
 }
 
-bool UiSystem::list_out_of_date() const {
+bool UiSystem::list_out_of_date(const std::vector<ScreenReservation>& reserved) const {
     // The reservations are compared first so that their copy is always current.
-    const bool moved = reservations_moved();
+    const bool moved = reservations_moved(reserved);
     return dirty_ || moved || watched_objects_moved();
 }
 
@@ -225,8 +227,7 @@ bool UiSystem::watched_objects_moved() const {
     return false;
 }
 
-bool UiSystem::reservations_moved() const {
-    const std::vector<ScreenReservation> now = reservations();
+bool UiSystem::reservations_moved(const std::vector<ScreenReservation>& now) const {
     bool moved = now.size() != reservations_seen_.size();
     for (std::size_t i = 0; !moved && i < now.size(); ++i)
         moved = now[i].edge != reservations_seen_[i].edge || now[i].screen_box.min != reservations_seen_[i].box.min ||
@@ -309,6 +310,7 @@ void UiSystem::input_step() {
     std::vector<PointerSample> samples;
     if (pointer_source_) samples = pointer_source_();
     for (PointerTrack& t : tracks_) t.seen = false;
+    step_reservations_fresh_ = false;
     release_due_taps();
     for (const PointerSample& s : samples) dispatch(s);
     for (PointerTrack& t : tracks_)
@@ -327,16 +329,22 @@ UiSystem::PointerTrack& UiSystem::track_of(int id) {
 void UiSystem::dispatch(const PointerSample& s) {
     PointerTrack& track = track_of(s.id);
     track.seen          = true;
-    const auto   reserved = reservation_at(s.position);
-    Graphic*     hit    = reserved ? nullptr : topmost_at(s.position);
-    SceneObject* hit_object = hit ? &hit->object() : nullptr;
+    const ScreenReservation* reserved   = nullptr;
+    Graphic*                 hit        = hit_at(s.position, &reserved);
+    SceneObject*             hit_object = hit ? &hit->object() : nullptr;
     update_hover(track, hit_object, s);
     // Both edges in one frame: held afterwards means it went up, then down again.
     const bool up_first = s.pressed && s.released && s.held;
     if (up_first) release(track, hit_object, s);
     if (s.pressed) {
+        // Kept by value: the press may change what the reservations are.
+        std::optional<ScreenReservation> pressed_reservation;
+        if (reserved) pressed_reservation = *reserved;
         press(track, hit_object, s);
-        if (reserved && reserved->pressed) guarded_reservation_press(*reserved);
+        if (pressed_reservation && pressed_reservation->pressed) {
+            step_reservations_fresh_ = false;
+            guarded_reservation_press(*pressed_reservation);
+        }
     }
     if (s.held && !s.pressed && track.pressed && s.position != track.last_position) {
         drag(track.pressed.get(), s);
@@ -354,9 +362,28 @@ void UiSystem::release_due_taps() {
         if (!track.release_due) continue;
         const PointerSample s = *track.release_due;
         track.release_due.reset();
-        Graphic* hit = reservation_at(s.position) ? nullptr : topmost_at(s.position);
+        Graphic* hit = hit_at(s.position);
         release(track, hit ? &hit->object() : nullptr, s);
     }
+}
+
+const std::vector<ScreenReservation>& UiSystem::step_reservations() {
+    if (!step_reservations_fresh_) {
+        step_reservations_       = reservations();
+        step_reservations_fresh_ = true;
+    }
+    return step_reservations_;
+}
+
+// The topmost graphic taking the pointer, or null under a reservation (given in `reserved`).
+Graphic* UiSystem::hit_at(const Vec2& screen_point, const ScreenReservation** reserved) {
+    const std::vector<ScreenReservation>& now = step_reservations();
+    for (const ScreenReservation& r : now)
+        if (r.screen_box.contains(screen_point)) {
+            if (reserved) *reserved = &r;
+            return nullptr;
+        }
+    return topmost_in(kept_draw_list(now), screen_point);
 }
 
 void UiSystem::update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s) {
@@ -414,6 +441,7 @@ std::vector<Ref<PointerReceiver>> UiSystem::receivers_on(SceneObject& o, Pointer
 
 // Receivers are gathered first: a listener may add components or destroy the receiver.
 void UiSystem::send(SceneObject* to, PointerEventKind kind, const PointerSample& s) {
+    step_reservations_fresh_ = false;
     const PointerEvent e{kind, s.id, s.position};
     for (auto& r : receivers_on(*to, kind))
         if (r && r->is_live())
@@ -421,6 +449,7 @@ void UiSystem::send(SceneObject* to, PointerEventKind kind, const PointerSample&
 }
 
 void UiSystem::drag(SceneObject* pressed, const PointerSample& s) {
+    step_reservations_fresh_ = false;
     const PointerEvent e{PointerEventKind::down, s.id, s.position};
     for (auto& r : receivers_on(*pressed, PointerEventKind::down))
         if (r && r->is_live()) r->engine().guarded(r->describe() + " drag", [&] { r->on_drag(e); });

@@ -167,6 +167,8 @@ private:
 
     void          dispatch(const PointerSample& sample);
     void          release_due_taps();
+    const std::vector<ScreenReservation>& step_reservations();
+    Graphic*      hit_at(const Vec2& screen_point, const ScreenReservation** reserved = nullptr);
     void          update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          press(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          release(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
@@ -176,17 +178,18 @@ private:
 
     static SceneObject* receiver_object(SceneObject* from, PointerEventKind kind);
     static std::vector<Ref<PointerReceiver>> receivers_on(SceneObject& o, PointerEventKind kind);
-    static void         send(SceneObject* to, PointerEventKind kind, const PointerSample& s);
-    static void         drag(SceneObject* pressed, const PointerSample& s);
+    void                send(SceneObject* to, PointerEventKind kind, const PointerSample& s);
+    void                drag(SceneObject* pressed, const PointerSample& s);
 
     struct ReservationSeen {
         UiBox        box;
         ReservedEdge edge;
     };
     static Graphic* topmost_in(const std::vector<DrawItem>& items, const Vec2& screen_point);
-    bool list_out_of_date() const;
+    const std::vector<DrawItem>& kept_draw_list(const std::vector<ScreenReservation>& reserved) const;
+    bool list_out_of_date(const std::vector<ScreenReservation>& reserved) const;
     bool watched_objects_moved() const;
-    bool reservations_moved() const;
+    bool reservations_moved(const std::vector<ScreenReservation>& now) const;
     void build_draw_list() const;
     void place_moved_rects() const;
     bool place_again(const SceneObject& object) const;
@@ -199,6 +202,10 @@ private:
     unsigned long long                          enable_counter_ = 0;
     Ref<TextInput>                              focused_;
     std::vector<PointerTrack>                   tracks_;
+    // The reservations as the pointer dispatch of this frame reads them: fetched once, and again
+    // after anything was sent (a listener may show or hide what reserves the screen).
+    std::vector<ScreenReservation>              step_reservations_;
+    bool                                        step_reservations_fresh_ = false;
     mutable std::vector<DrawItem>               draw_list_;
     mutable std::vector<WatchedObject>          watched_;
     mutable std::vector<ReservationSeen>        reservations_seen_;
