@@ -98,27 +98,31 @@ struct Walk {
     void visit(SceneObject& o, const RectPlacement& parent) {
         const std::size_t entry = seen ? seen->size() : 0;
         if (seen)
-            seen->push_back({Ref<SceneObject>(o), o.transform.local_scale(), o.children().size(), o.active_self(),
-                             parent, out.size(), out.size(), entry + 1});
-        if (o.active_self()) place(o, parent);
+            seen->push_back({Ref<SceneObject>(o), &o, o.transform.local_scale(), o.children().size(), o.active_self(),
+                             parent, out.size(), out.size(), entry + 1, nullptr, o.components_version(),
+                             scale_factor});
+        if (o.active_self()) place(o, parent, entry);
         if (seen) {
             (*seen)[entry].items_end   = out.size();
             (*seen)[entry].subtree_end = seen->size();
         }
     }
 
-    void place(SceneObject& o, const RectPlacement& parent) {
+    void place(SceneObject& o, const RectPlacement& parent, std::size_t entry) {
         const UiRect*       r     = o.get<UiRect>();
         const RectPlacement here  = r ? r->placement_in(parent) : parent;
         const UiBox         box   = here.box();
+        if (seen) (*seen)[entry].rect = r;
         // A world canvas is a rect of its world size even without a UiRect of its own.
         const Canvas* world = o.get<Canvas>();
         const bool    on_rect = r != nullptr || (world && world->in_world && world->is_live());
         for (auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_live())
-                out.push_back({g, on_rect, {screen_origin + box.min * scale_factor, box.size * scale_factor}});
+                out.push_back({g, on_rect, screen_box(box)});
         for (auto& child : o.children()) visit(*child, here);
     }
+
+    UiBox screen_box(const UiBox& box) const { return {screen_origin + box.min * scale_factor, box.size * scale_factor}; }
 };
 
 // A world canvas seen through a view: its screen box, and its distance for ordering.
@@ -184,30 +188,38 @@ void UiSystem::place_moved_rects() const {
     ++list_version_;
 }
 
-// Walks the subtree of `object` again from the placement it was laid out in and writes its boxes
-// over the kept ones; false when the subtree no longer matches what the list holds. An object
-// the list was not built from (under a hidden parent, in no screen canvas) has nothing to place.
+// Places the subtree of `object` again from the placement it was laid out in, with the rects it
+// was laid out by, and writes its boxes over the kept ones; false when the subtree no longer
+// matches what the list holds (an object gone or changed in activity, children or components).
+// An object the list was not built from (under a hidden parent, in no screen canvas) has nothing
+// to place.
 bool UiSystem::place_again(const SceneObject& object) const {
-    const auto at = std::find_if(watched_.begin(), watched_.end(),
-                                 [&](const WatchedObject& w) { return w.object.get() == &object; });
+    const auto at = std::find_if(watched_.begin(), watched_.end(), [&](const WatchedObject& w) {
+        return w.address == &object && w.object.get() == &object;
+    });
     if (at == watched_.end()) return true;
-    const std::size_t     entry = std::size_t(at - watched_.begin());
-    const WatchedObject   old   = *at;
-    const Canvas*         root  = nullptr;
-    for (const SceneObject* o = &object; o; o = o->parent())
-        if (const Canvas* c = o->get<Canvas>(); c && c->is_live() && !c->in_world && c->is_root()) root = c;
-    if (!root) return false;
-    std::vector<DrawItem>      items;
-    std::vector<WatchedObject> seen;
-    Walk{root->scale_factor(), items, {0, 0}, &seen}.visit(*old.object, old.parent);
-    if (items.size() != old.items_end - old.first_item || seen.size() != old.subtree_end - entry) return false;
-    for (WatchedObject& w : seen) {
-        w.first_item += old.first_item;
-        w.items_end += old.first_item;
-        w.subtree_end += entry;
+    const std::size_t top = std::size_t(at - watched_.begin());
+    for (std::size_t i = top; i < at->subtree_end; ++i) {
+        const WatchedObject& w = watched_[i];
+        const SceneObject*   o = w.object.get();
+        if (!o || o->active_self() != w.active || o->children().size() != w.children ||
+            o->components_version() != w.components)
+            return false;
     }
-    std::copy(items.begin(), items.end(), draw_list_.begin() + std::ptrdiff_t(old.first_item));
-    std::copy(seen.begin(), seen.end(), watched_.begin() + std::ptrdiff_t(entry));
+    // Entries run depth first, so a parent is placed before its children read its placement.
+    for (std::size_t i = top; i < at->subtree_end; ++i) {
+        const WatchedObject& w = watched_[i];
+        if (!w.active) continue;
+        const RectPlacement here = w.rect ? w.rect->placement_in(w.parent) : w.parent;
+        const UiBox         box  = here.box();
+        const UiBox on_screen{box.min * w.scale_factor, box.size * w.scale_factor};
+        std::size_t own_items_end = w.items_end;
+        for (std::size_t child = i + 1; child < w.subtree_end; child = watched_[child].subtree_end) {
+            watched_[child].parent = here;
+            own_items_end          = std::min(own_items_end, watched_[child].first_item);
+        }
+        for (std::size_t item = w.first_item; item < own_items_end; ++item) draw_list_[item].screen_box = on_screen;
+    }
     return true;
 }
 

@@ -65,14 +65,18 @@ struct DrawItem {
 // places rects (the drawing ignores a UI object's position and turn). The placement it was laid
 // out in and the spans its subtree took let a moved rect be placed again in place.
 struct WatchedObject {
-    Ref<SceneObject> object;
-    Vec3             scale{1, 1, 1};
-    std::size_t      children = 0;
-    bool             active   = false;
-    RectPlacement    parent;
-    std::size_t      first_item  = 0;   // its subtree's draw items: [first_item, items_end)
-    std::size_t      items_end   = 0;
-    std::size_t      subtree_end = 0;   // its subtree's watched entries end here
+    Ref<SceneObject>   object;
+    const SceneObject* address  = nullptr;   // for finding the entry; `object` says whether it lives
+    Vec3               scale{1, 1, 1};
+    std::size_t        children = 0;
+    bool               active   = false;
+    RectPlacement      parent;
+    std::size_t        first_item  = 0;   // its subtree's draw items: [first_item, items_end)
+    std::size_t        items_end   = 0;
+    std::size_t        subtree_end = 0;   // its subtree's watched entries end here
+    const UiRect*      rect        = nullptr;   // the rect it was placed by, if any
+    unsigned long long components  = 0;         // its components' version then
+    float              scale_factor = 1;        // its canvas's screen pixels per unit then
 };
 
 // What the screen canvases' picture depends on besides the draw list: the graphic under the
