@@ -11,6 +11,7 @@ namespace kits::minimap {
 
 void MinimapRenderer::on_enable() {
     if (picture) picture->pixels.resize(std::size_t(picture->width) * std::size_t(picture->height) * 4);
+    painted_.clear();
     if (shown_) attach(*shown_);
 }
 
@@ -74,6 +75,9 @@ void MinimapRenderer::paint() {
         map.arrow({0, 0}, dir, 22, arrow_colour);
     }
     map.frame(3, {0, 0, 0, 0.8f});
+    // Sent to the screen again only when a pixel changed: a still map costs no texture upload.
+    if (picture->pixels == painted_) return;
+    painted_ = picture->pixels;
     map.finish();
 }
 

@@ -5,6 +5,7 @@
 // middle; marks whose place lies off the map are pinned to its edge, so the player sees which
 // way to go. Without a picture the shown camera draws its view into the `target` texture instead.
 // Showing another camera hands the target over; a hidden renderer lets its camera stop drawing.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
     void on_enable() override;
     void on_disable() override;
     void on_late_update() override;
-    // Paints the picture now (the late step does it each frame in the window).
+    // Paints the picture now (the late step does it each frame in the window); the texture's
+    // revision moves only when the painted pixels differ from the last painted ones.
     void paint();
 
     // Shows this camera from now on; null shows none.
@@ -57,6 +59,7 @@ private:
     void release(MinimapCamera& camera);
 
     engine::Ref<MinimapCamera> shown_;
+    std::vector<std::uint8_t>  painted_;   // the pixels of the last revision
 };
 
 }  // namespace kits::minimap

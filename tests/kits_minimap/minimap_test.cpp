@@ -295,6 +295,14 @@ TEST_F(MinimapTest, PaintedMapShowsRoadsRouteMarksAndTheHeading) {
     map.paint();
     EXPECT_GT(map.picture->revision, before) << "the drawn copy must follow";
     EXPECT_FALSE(cam.drawing());
+    const std::uint64_t painted = map.picture->revision;
+    map.paint();
+    EXPECT_EQ(map.picture->revision, painted) << "nothing moved: the same pixels are not sent again";
+    near_mark.transform.set_position({-5, 0, -50});
+    map.paint();
+    EXPECT_GT(map.picture->revision, painted) << "a moved mark is";
+    near_mark.transform.set_position({-5, 0, -60});
+    map.paint();
 
     const kits::minimap::MinimapPicture picture(*map.picture);
     const engine::Texture&              t = *map.picture;

@@ -49,6 +49,9 @@ void upload_mesh(GpuMesh& gpu, const Mesh& mesh, GLuint instance_buffer) {
                               reinterpret_cast<void*>(offsetof(Instance, normal) + column * 3 * sizeof(float)));
         glVertexAttribDivisor(first + 4 + column, 1);
     }
+    glEnableVertexAttribArray(first + 7);
+    glVertexAttribPointer(first + 7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, colour)));
+    glVertexAttribDivisor(first + 7, 1);
     glBindVertexArray(0);
     gpu.index_count  = static_cast<GLsizei>(mesh.indices.size());
     gpu.vertex_count = mesh.vertices.size();

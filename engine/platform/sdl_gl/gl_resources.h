@@ -43,11 +43,12 @@ struct GpuTarget {
 struct Instance {
     float model[16];
     float normal[9];
+    float colour[4];   // the material's colour, so that materials differing only in it share a draw
 };
 
 class Resources {
 public:
-    static constexpr GLuint kFirstInstanceAttribute = 3;   // 3-6 the model, 7-9 the normal matrix
+    static constexpr GLuint kFirstInstanceAttribute = 3;   // 3-6 the model, 7-9 the normal matrix, 10 the colour
 
     Resources();
 

@@ -79,11 +79,12 @@ std::shared_ptr<Mesh> blob_polygon() {
 
 constexpr std::size_t kMaxLooks = 4096;  // forgotten materials' entries are dropped past this
 
-Instance instance_of(const Mat4& model) {
+Instance instance_of(const Mat4& model, const Vec4& colour = Vec4(1)) {
     Instance out;
     std::memcpy(out.model, &model[0][0], sizeof(out.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     std::memcpy(out.normal, &normal[0][0], sizeof(out.normal));
+    std::memcpy(out.colour, &colour[0], sizeof(out.colour));
     return out;
 }
 
@@ -95,7 +96,8 @@ Vec3 sky_horizon(const Material* sky) { return glm::mix(sky_zenith(sky), Vec3(0.
 SceneDrawing::SceneDrawing()
     : surface_("surface", shaders::kSurfaceVertex, shaders::surface_fragment(true).c_str()),
       plain_surface_("plain surface", shaders::kSurfaceVertex, shaders::surface_fragment(false).c_str()),
-      sky_("sky", shaders::kSkyVertex, shaders::kSkyFragment),
+      sky_("sky", shaders::kSkyVertex, shaders::sky_fragment(false).c_str()),
+      sky_panorama_("sky panorama", shaders::kSkyVertex, shaders::sky_fragment(true).c_str()),
       blob_("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment),
       stretch_("world picture stretch", shaders::kStretchVertex, shaders::kStretchFragment),
       empty_vao_(make_vertex_array()),
@@ -116,7 +118,6 @@ void SceneDrawing::Surface::find_locations() {
     fog_colour      = p.location("u_fog_colour");
     fog_range       = p.location("u_fog_range");
     texture         = p.location("u_texture");
-    colour          = p.location("u_colour");
     lit             = p.location("u_lit");
 }
 
@@ -282,23 +283,31 @@ void SceneDrawing::draw_camera(RenderWorld& world, Camera& camera, int screen_wi
 }
 
 void SceneDrawing::draw_sky(const Material* sky, const View& view) {
-    sky_.use();
-    sky_.set("u_inverse_view_projection", glm::inverse(view.rotation_projection));
-    sky_.set("u_zenith", sky_zenith(sky));
-    sky_.set("u_horizon", sky_horizon(sky));
-    sky_.set("u_ground", kGround);
-    sky_.set("u_sun_direction", glm::normalize(Vec3(-0.4f, 0.45f, 0.8f)));
-    sky_.set("u_rotation", sky->get_float("_Rotation", 0));
     auto panorama = sky->main_texture();
-    sky_.set("u_textured", panorama ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, resources_.texture(panorama));
-    sky_.set("u_texture", 0);
+    Program& program = panorama ? sky_panorama_ : sky_;
+    program.use();
+    const float turn = glm::radians(sky->get_float("_Rotation", 0));
+    const Vec2  cos_sin(std::cos(turn), std::sin(turn));
+    // The sun's direction in the sky's own turned frame, as the rays are turned into it.
+    const Vec3 sun = glm::normalize(Vec3(-0.4f, 0.45f, 0.8f));
+    const Vec3 turned_sun(cos_sin.x * sun.x - cos_sin.y * sun.z, sun.y, cos_sin.y * sun.x + cos_sin.x * sun.z);
+    program.set("u_inverse_view_projection", glm::inverse(view.rotation_projection));
+    program.set("u_grid", Vec2(shaders::kSkyColumns, shaders::kSkyRows));
+    program.set("u_zenith", sky_zenith(sky));
+    program.set("u_horizon", sky_horizon(sky));
+    program.set("u_ground", kGround);
+    program.set("u_sun", glm::normalize(turned_sun));
+    program.set("u_turn", cos_sin);
+    if (panorama) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources_.texture(panorama));
+        program.set("u_texture", 0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(empty_vao_.id());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyColumns * shaders::kSkyRows * 6);
     glDepthMask(GL_TRUE);
 }
 
@@ -317,8 +326,9 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
         Program::set(surface->fog_range, fog_range);
         Program::set(surface->texture, 0);
     }
-    bound_          = &plain_;
-    bound_material_ = nullptr;
+    bound_         = &plain_;
+    bound_lit_     = -1;
+    bound_texture_ = 0;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -357,12 +367,13 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
             // Far to near, so nearer glass covers what lies behind it.
             std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
         } else {
-            // By program, material and mesh (one instanced draw each), and near to far inside each
-            // draw, so that the depth test spares the shading of what nearer bodies hide.
+            // By program, texture, lighting and mesh (one instanced draw each), and near to far
+            // inside each draw, so that the depth test spares the shading of what nearer bodies hide.
             std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
                 const bool at = a.look->texture != 0, bt = b.look->texture != 0;
                 if (at != bt) return at < bt;
-                if (a.material != b.material) return a.material < b.material;
+                if (a.look->texture != b.look->texture) return a.look->texture < b.look->texture;
+                if (a.look->lit != b.look->lit) return a.look->lit < b.look->lit;
                 if (a.mesh != b.mesh) return a.mesh < b.mesh;
                 return a.depth < b.depth;
             });
@@ -370,7 +381,7 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
         runs_.clear();
         for (std::size_t first = 0; first < items_.size();) {
             std::size_t last = first + 1;
-            while (last < items_.size() && items_[last].material == items_[first].material && items_[last].mesh == items_[first].mesh) ++last;
+            while (last < items_.size() && same_draw(items_[last], items_[first])) ++last;
             runs_.push_back({first, last});
             first = last;
         }
@@ -405,22 +416,31 @@ void SceneDrawing::order_opaque_runs() {
     });
 }
 
+// Items drawn by one instanced draw: the same mesh, program, texture and lighting; the colour
+// travels with each copy.
+bool SceneDrawing::same_draw(const Item& a, const Item& b) {
+    return a.mesh == b.mesh && a.look->texture == b.look->texture && a.look->lit == b.look->lit;
+}
+
 void SceneDrawing::draw_run(std::size_t first, std::size_t last) {
     const Item& head = items_[first];
     const Look& look = *head.look;
-    if (head.material != bound_material_) {
-        const Surface* surface = look.texture ? &textured_ : &plain_;
-        if (surface != bound_) {
-            surface->program->use();
-            bound_ = surface;
-        }
-        Program::set(surface->colour, look.colour);
-        Program::set(surface->lit, look.lit ? 1 : 0);
-        if (look.texture) glBindTexture(GL_TEXTURE_2D, look.texture);
-        bound_material_ = head.material;
+    const Surface* surface = look.texture ? &textured_ : &plain_;
+    if (surface != bound_) {
+        surface->program->use();
+        bound_     = surface;
+        bound_lit_ = -1;
+    }
+    if (bound_lit_ != (look.lit ? 1 : 0)) {
+        bound_lit_ = look.lit ? 1 : 0;
+        Program::set(surface->lit, bound_lit_);
+    }
+    if (look.texture && look.texture != bound_texture_) {
+        glBindTexture(GL_TEXTURE_2D, look.texture);
+        bound_texture_ = look.texture;
     }
     instances_.clear();
-    for (std::size_t i = first; i < last; ++i) instances_.push_back(instance_of(items_[i].model));
+    for (std::size_t i = first; i < last; ++i) instances_.push_back(instance_of(items_[i].model, items_[i].look->colour));
     resources_.upload_instances(instances_.data(), instances_.size());
     glBindVertexArray(head.mesh->vao.id());
     glDrawElementsInstanced(GL_TRIANGLES, head.mesh->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances_.size()));

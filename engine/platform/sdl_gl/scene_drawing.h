@@ -39,7 +39,7 @@ class SceneDrawing {
 public:
     SceneDrawing();
 
-    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && blob_.ok() && stretch_.ok(); }
+    bool ok() const { return surface_.ok() && plain_surface_.ok() && sky_.ok() && sky_panorama_.ok() && blob_.ok() && stretch_.ok(); }
     // Draws every camera; the screen is width × height pixels. Without a camera the screen is
     // cleared to the sky's horizon colour.
     void draw(RenderWorld& world, int screen_width, int screen_height, unsigned long long frame);
@@ -86,7 +86,7 @@ private:
     struct Surface {
         Program* program = nullptr;
         GLint    view_projection = -1, light_direction = -1, light_colour = -1, ambient = -1, camera = -1,
-                 fog_colour = -1, fog_range = -1, texture = -1, colour = -1, lit = -1;
+                 fog_colour = -1, fog_range = -1, texture = -1, lit = -1;
         void find_locations();
     };
     // What the drawing needs of a material, read once a frame (its properties are named).
@@ -102,10 +102,12 @@ private:
     Program       plain_surface_;  // untextured ones: no texture fetch per fragment
     Surface       textured_, plain_;
     const Surface* bound_ = nullptr;
-    const Material* bound_material_ = nullptr;
+    int            bound_lit_     = -1;   // u_lit of the bound program, -1 unknown
+    GLuint         bound_texture_ = 0;
     std::unordered_map<const Material*, Look> looks_;
     unsigned long long draw_count_ = 0;
     Program       sky_;
+    Program       sky_panorama_;
     Program       blob_;
     Program       stretch_;   // the world picture over the screen
     VertexArray   empty_vao_;
@@ -130,6 +132,7 @@ private:
         std::size_t first, last;
     };
     void order_opaque_runs();
+    static bool same_draw(const Item& a, const Item& b);
 
     std::vector<Item>     items_;       // kept between frames to spare allocations
     std::vector<Run>      runs_;

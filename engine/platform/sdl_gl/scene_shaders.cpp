@@ -26,15 +26,18 @@ layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in mat4 a_model;          // per instance
 layout(location = 7) in mat3 a_normal_matrix;  // per instance: inverse transpose of the model
+layout(location = 10) in vec4 a_colour;        // per instance: the material's colour
 uniform mat4 u_view_projection;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_colour;
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_world  = world.xyz;
     v_normal = a_normal_matrix * a_normal;
     v_uv     = a_uv;
+    v_colour = a_colour;
     gl_Position = u_view_projection * world;
 }
 )";
@@ -44,10 +47,10 @@ precision mediump float;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_colour;
 #ifdef TEXTURED
 uniform sampler2D u_texture;
 #endif
-uniform vec4  u_colour;
 uniform int   u_lit;
 uniform vec3  u_light_direction;   // where the light travels
 uniform vec3  u_light_colour;
@@ -58,9 +61,9 @@ uniform vec2  u_fog_range;         // start, end in world units
 out vec4 o_colour;
 void main() {
 #ifdef TEXTURED
-    vec4 base = texture(u_texture, v_uv) * u_colour;
+    vec4 base = texture(u_texture, v_uv) * v_colour;
 #else
-    vec4 base = u_colour;   // untextured materials fetch nothing
+    vec4 base = v_colour;   // untextured materials fetch nothing
 #endif
     vec3 colour = base.rgb;
     if (u_lit == 1) {
@@ -74,41 +77,34 @@ void main() {
 }
 )";
 
-// A triangle over the whole viewport at the far plane; the view ray comes from the inverse of
-// the camera's rotation and projection.
+// The sky over the whole viewport at the far plane, as a grid of kSkyColumns × kSkyRows cells
+// (two triangles each, from the vertex number alone). The view ray comes from the inverse of the
+// camera's rotation and projection. The gradient, the cloud bands and the wide glow around the sun
+// are worked out at the grid's corners, where they change slowly, so that a software rasteriser
+// runs no transcendental function per pixel; the sun's small bright disc stays per pixel. A
+// panorama (PANORAMA) is looked up per pixel.
 const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 u_inverse_view_projection;
+uniform vec2 u_grid;              // columns, rows
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sun;               // towards the sun, turned with the sky, unit length
+uniform vec2 u_turn;              // cos and sin of the sky's turn about the vertical
 out vec3 v_ray;
+out vec3 v_colour;
 void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    const vec2 corners[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+    int   cell    = gl_VertexID / 6;
+    float columns = u_grid.x;
+    vec2  at      = vec2(float(cell % int(columns)), float(cell / int(columns))) + corners[gl_VertexID % 6];
+    vec2  corner  = at / u_grid * 2.0 - 1.0;
     vec4 far_point = u_inverse_view_projection * vec4(corner, 1.0, 1.0);
     v_ray = far_point.xyz / far_point.w;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-const char* const kSkyFragment = R"(#version 330 core
-precision mediump float;
-in vec3 v_ray;
-uniform vec3  u_zenith;
-uniform vec3  u_horizon;
-uniform vec3  u_ground;
-uniform vec3  u_sun_direction;   // towards the sun
-uniform float u_rotation;        // degrees about the vertical
-uniform sampler2D u_texture;
-uniform int   u_textured;        // a panorama in _MainTex
-out vec4 o_colour;
-const float PI = 3.14159265;
-void main() {
     vec3 ray = normalize(v_ray);
-    float turn = radians(u_rotation);
-    float c = cos(turn), s = sin(turn);
-    vec3 r = vec3(c * ray.x - s * ray.z, ray.y, s * ray.x + c * ray.z);
+    vec3 r = vec3(u_turn.x * ray.x - u_turn.y * ray.z, ray.y, u_turn.y * ray.x + u_turn.x * ray.z);
     vec3 colour;
-    if (u_textured == 1) {
-        vec2 uv = vec2(atan(r.x, r.z) / (2.0 * PI) + 0.5, 0.5 - asin(clamp(r.y, -1.0, 1.0)) / PI);
-        colour = texture(u_texture, uv).rgb;
-    } else if (r.y >= 0.0) {
+    if (r.y >= 0.0) {
         colour = mix(u_horizon, u_zenith, pow(r.y, 0.6));
         // Soft cloud bands that turn with the sky.
         float azimuth = atan(r.x, r.z);
@@ -118,9 +114,35 @@ void main() {
     } else {
         colour = mix(u_horizon, u_ground, clamp(-r.y * 4.0, 0.0, 1.0));
     }
-    vec3 sun = vec3(c * u_sun_direction.x - s * u_sun_direction.z, u_sun_direction.y, s * u_sun_direction.x + c * u_sun_direction.z);
-    float glow = max(dot(r, normalize(sun)), 0.0);
-    colour += vec3(1.0, 0.9, 0.7) * (pow(glow, 400.0) * 1.5 + pow(glow, 12.0) * 0.15);
+    colour += vec3(1.0, 0.9, 0.7) * pow(max(dot(r, u_sun), 0.0), 12.0) * 0.15;
+    v_colour = colour;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+precision mediump float;
+in highp vec3 v_ray;
+in vec3 v_colour;
+uniform highp vec3 u_sun;         // towards the sun, turned with the sky, unit length
+uniform highp vec2 u_turn;
+#ifdef PANORAMA
+uniform sampler2D u_texture;
+const float PI = 3.14159265;
+#endif
+out vec4 o_colour;
+void main() {
+    highp vec3 ray = normalize(v_ray);
+    highp vec3 r = vec3(u_turn.x * ray.x - u_turn.y * ray.z, ray.y, u_turn.y * ray.x + u_turn.x * ray.z);
+#ifdef PANORAMA
+    vec2 uv = vec2(atan(r.x, r.z) / (2.0 * PI) + 0.5, 0.5 - asin(clamp(r.y, -1.0, 1.0)) / PI);
+    vec3 colour = texture(u_texture, uv).rgb;
+    colour += vec3(1.0, 0.9, 0.7) * pow(max(dot(r, u_sun), 0.0), 12.0) * 0.15;
+#else
+    vec3 colour = v_colour;
+#endif
+    highp float glow = max(dot(r, u_sun), 0.0);
+    if (glow > 0.98) colour += vec3(1.0, 0.9, 0.7) * pow(glow, 400.0) * 1.5;   // 0.98^400 is below a step of 255
     o_colour = vec4(colour, 1.0);
 }
 )";
@@ -168,6 +190,8 @@ void main() {
     o_colour = texture(u_picture, v_uv);
 }
 )";
+
+std::string sky_fragment(bool panorama) { return panorama ? with_define(kSkyFragment, "PANORAMA") : kSkyFragment; }
 
 std::string surface_fragment(bool textured) { return textured ? with_define(kSurfaceFragment, "TEXTURED") : kSurfaceFragment; }
 
