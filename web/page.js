@@ -7,6 +7,9 @@
 //   ?stop-after=TEXT    with ?autoplay: ends the play after that milestone (as --stop-after)
 //   ?world-scale=S      draws the 3D world at S (0.25 to 1) of the canvas's size along each side,
 //                       stretched over it under the full-size UI (default: see worldScale below)
+//   ?picture-at=A|B     with ?autoplay: holds the play still on the first frame drawn after each
+//                       of those milestones until Module.pictureHold is set back to 0 (the browser
+//                       test takes its pictures so; the play runs many times faster than real time)
 "use strict";
 (function () {
   const query = new URLSearchParams(window.location.search);
@@ -27,6 +30,15 @@
     return pixels > WORLD_PIXELS ? Math.sqrt(WORLD_PIXELS / pixels) : 1;
   }
   const worldScale = query.has("world-scale") ? Number(query.get("world-scale")) : fittingWorldScale();
+
+  // A printed milestone line ("[t=35.6] car boarded", maybe with details in brackets) that is to be
+  // pictured asks the game to hold; one that was skipped is not pictured.
+  const pictureAt = (query.get("picture-at") || "").split("|").filter(Boolean);
+  function asksForPicture(line) {
+    const m = /^\[t=[0-9.]+\] (.*)$/.exec(line);
+    if (!m || m[1].includes("(skipped:")) return false;
+    return pictureAt.includes(m[1].replace(/\s*\(.*\)$/, "").trim());
+  }
 
   const status = document.getElementById("status");
   const canvas = document.getElementById("canvas");
@@ -61,7 +73,11 @@
     arguments: args,
     canvas: canvas,
     worldScale: worldScale,
-    print: function (text) { console.log(text); },
+    pictureHold: 0,
+    print: function (text) {
+      if (pictureAt.length && asksForPicture(text)) Module.pictureHold = 1;
+      console.log(text);
+    },
     printErr: function (text) { console.info(text); },
     syncDataFolder: syncDataFolder,
     syncState: sync,

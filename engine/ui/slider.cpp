@@ -54,10 +54,16 @@ bool Slider::store(float value) {
     return true;
 }
 
+void Slider::set_direction(SliderDirection direction) {
+    direction_ = direction;
+    update_fill();
+}
+
 void Slider::update_fill() {
     if (!fill_rect) return;
+    const float t         = normalized_value();
     fill_rect->anchor_min = {0, 0};
-    fill_rect->anchor_max = {normalized_value(), 1};
+    fill_rect->anchor_max = direction_ == SliderDirection::bottom_to_top ? Vec2(1, t) : Vec2(t, 1);
 }
 
 bool Slider::handles(PointerEventKind kind) const {
@@ -73,9 +79,10 @@ void Slider::on_drag(const PointerEvent& event) { follow_pointer(event.position)
 void Slider::follow_pointer(const Vec2& screen_point) {
     const UiRect* r = object().get<UiRect>();
     if (!interactable || !r) return;
-    const UiBox box = r->screen_box();
-    if (box.size.x <= 0) return;
-    set_normalized_value((screen_point.x - box.min.x) / box.size.x);
+    const UiBox box  = r->screen_box();
+    const int   axis = direction_ == SliderDirection::bottom_to_top ? 1 : 0;
+    if (box.size[axis] <= 0) return;
+    set_normalized_value((screen_point[axis] - box.min[axis]) / box.size[axis]);
 }
 
 }  // namespace engine

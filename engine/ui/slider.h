@@ -1,6 +1,7 @@
 #pragma once
 // A value between a minimum and a maximum, clamped on every write (and rounded with whole
-// numbers). Pressing or dragging along its rect sets the value from left (minimum) to right.
+// numbers). Pressing or dragging along its rect sets the value from its minimum end to its
+// maximum end: left to right, or bottom to top for an upright slider (a lever).
 #include "engine/ui/listener_list.h"
 #include "engine/ui/pointer_receiver.h"
 
@@ -8,10 +9,12 @@ namespace engine {
 
 class UiRect;
 
+enum class SliderDirection { left_to_right, bottom_to_top };
+
 class Slider : public PointerReceiver {
 public:
     bool                interactable = true;
-    Ref<UiRect>         fill_rect;          // stretched to the value, when set
+    Ref<UiRect>         fill_rect;          // stretched from the minimum end to the value, when set
     ListenerList<float> on_value_changed;   // run when the value changes
 
     float min_value() const { return min_; }
@@ -19,6 +22,7 @@ public:
     bool  whole_numbers() const { return whole_; }
     float value() const { return value_; }
     float normalized_value() const;
+    SliderDirection direction() const { return direction_; }
 
     // A range whose ends are swapped is put in order; the value is clamped into the new range.
     void set_range(float min_value, float max_value);
@@ -26,6 +30,8 @@ public:
     void set_value(float value);
     void set_value_without_notify(float value);
     void set_normalized_value(float t);
+    // Also lays the fill along the new direction.
+    void set_direction(SliderDirection direction);
 
     bool handles(PointerEventKind kind) const override;
     void on_pointer(const PointerEvent& event) override;
@@ -41,6 +47,7 @@ private:
     float max_   = 1;
     bool  whole_ = false;
     float value_ = 0;
+    SliderDirection direction_ = SliderDirection::left_to_right;
 };
 
 }  // namespace engine

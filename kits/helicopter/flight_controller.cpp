@@ -20,6 +20,12 @@ float key_pair(const char* plus, const char* minus) {
     return (character::input_key_held(plus) ? 1.0f : 0.0f) - (character::input_key_held(minus) ? 1.0f : 0.0f);
 }
 
+// What the keys ask for, or else what an on-screen control holds (nothing when it is not a number).
+float keys_or_control(float keys, float control) {
+    if (keys != 0) return engine::clamp(keys, -1, 1);
+    return std::isfinite(control) ? engine::clamp(control, -1, 1) : 0;
+}
+
 }  // namespace
 
 void FlightController::set_on(bool value) {
@@ -47,9 +53,9 @@ void FlightController::on_update() {
 }
 
 void FlightController::read_input() {
-    pitch = engine::clamp(character::input_axis("Vertical"), -1, 1);
-    yaw   = engine::clamp(character::input_axis("Horizontal"), -1, 1);
-    lift  = key_pair("space", "left shift");
+    pitch = keys_or_control(character::input_axis("Vertical"), flight_stick.y);
+    yaw   = keys_or_control(character::input_axis("Horizontal"), flight_stick.x);
+    lift  = keys_or_control(key_pair("space", "left shift"), lift_lever);
     roll  = key_pair("e", "q");
 }
 

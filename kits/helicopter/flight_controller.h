@@ -7,7 +7,9 @@
 // within radar_range.
 //
 // With use_input, while on: "Vertical" pitches, "Horizontal" yaws, "space"/"left shift" lift and
-// sink, "q"/"e" roll, "left ctrl" fires the guns and "m" a missile.
+// sink, "q"/"e" roll, "left ctrl" fires the guns and "m" a missile. A phone has no keys: on-screen
+// controls set the lift lever and the flight stick, which fly it while the matching keys are not
+// held (the lever lifts; the stick's y flies forwards and its x turns).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -27,6 +29,8 @@ public:
     float roll      = 0;      // -1..1, right positive
     float fuel      = 100;
     bool  use_input = true;
+    float        lift_lever = 0;        // -1..1, the lift an on-screen control holds
+    engine::Vec2 flight_stick{0, 0};    // -1..1 each, an on-screen stick: y pitches, x yaws
 
     float max_fuel        = 100;
     float fuel_per_second = 0.5f;

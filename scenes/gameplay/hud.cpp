@@ -1,5 +1,7 @@
 #include "scenes/gameplay/hud.h"
 
+#include <cmath>
+
 #include "engine/render/assets.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/city/gameplay/gameplay.h"
 #include "game/city/life/typewriter_effect.h"
+#include "kits/helicopter/flight_controller.h"
 #include "kits/minimap/minimap_renderer.h"
 #include "kits/minimap/minimap_route.h"
 #include "kits/vehicle/driving_controls.h"
@@ -45,6 +48,39 @@ void hides_its_panel(SceneObject& b, SceneObject& panel_object) {
     b.get<engine::Button>()->on_click.add([p = Object(panel_object)] {
         if (p) p->set_active(false);
     });
+}
+
+constexpr float kHoverNotch = 0.15f;  // lever values this near the middle hover: a finger cannot find 0 exactly
+
+// The helicopter's lift as a phone has it: an upright lever on the right (the thumb on the left
+// works the flight stick), pressed or dragged by a finger or the mouse, up to climb and down to
+// sink, with a notch in the middle where it hovers. The flight controller keeps the lever's
+// value, as a held key would be; the lift keys still override it.
+engine::Slider& lift_lever(Assembly& a, SceneObject& hud) {
+    SceneObject& track = panel(a, "heli_slider", hud, {560, -170}, {80, 280}, {0.1f, 0.1f, 0.1f, 0.55f});
+    auto&        lever = track.add<engine::Slider>();
+    SceneObject& fill  = panel(a, "fill", track, {0, 0}, {0, 0}, {1, 1, 1, 0.25f});
+    fill.get<engine::Image>()->raycast_target = false;
+    SceneObject& notch = panel(a, "hover notch", track, {0, 0}, {80, 3}, {1, 1, 1, 0.7f});
+    notch.get<engine::Image>()->raycast_target = false;
+    SceneObject& handle = panel(a, "handle", fill, {0, 0}, {104, 28}, {1, 1, 1, 0.85f});
+    handle.get<engine::Image>()->raycast_target = false;
+    auto& handle_rect      = *handle.get<engine::UiRect>();
+    handle_rect.anchor_min = handle_rect.anchor_max = Vec2(0.5f, 1);  // rides on the top of the fill
+    label(track, "up", "Up", {0, 160}, {120, 36}, 24);
+    label(track, "down", "Down", {0, -160}, {120, 36}, 24);
+    lever.fill_rect = engine::Ref<engine::UiRect>(*fill.get<engine::UiRect>());
+    lever.set_range(-1, 1);
+    lever.set_direction(engine::SliderDirection::bottom_to_top);
+    lever.on_value_changed.add([g = engine::Ref<gameplay>(*a.controller), l = engine::Ref<engine::Slider>(lever)](float v) {
+        if (std::abs(v) < kHoverNotch && v != 0) {
+            if (l) l->set_value_without_notify(0);
+            v = 0;
+        }
+        if (!g || !g->helicopter_model) return;
+        if (auto* flight = g->helicopter_model->get<kits::helicopter::FlightController>()) flight->lift_lever = v;
+    });
+    return lever;
 }
 
 SceneObject& pause_panel(Assembly& a, SceneObject& hud) {
@@ -199,8 +235,7 @@ HudButtons build_hud(Assembly& a) {
     HudButtons takeover;
     takeover.enter_car = &button(a, "enterCarButton", hud, "CarSwapManager.OnEnterCarButtonPressed", {480, 0});
     takeover.exit_car  = &button(a, "exitCarButton", hud, "CarSwapManager.ExitCar", {480, 80});
-    SceneObject& slider = panel(a, "heli_slider", hud, {-560, 0}, {40, 300}, {0.1f, 0.1f, 0.1f, 0.5f});
-    g.heli_slider       = engine::Ref<engine::Slider>(slider.add<engine::Slider>());
+    g.heli_slider       = engine::Ref<engine::Slider>(lift_lever(a, hud));
     g.bike_btn          = Object(vehicle_choice(a, hud));
     g.rcc_canvas        = Object(driving_controls(a, hud));
     g.instructions_cartrigger =

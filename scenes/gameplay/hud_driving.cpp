@@ -16,6 +16,7 @@ namespace {
 using DC = kits::vehicle::DrivingControls;
 
 constexpr float kWheelDeadZone = 0.15f;  // share of the wheel's radius round its middle where the angle is not read
+constexpr float kRepaintStep   = 1;      // degrees the wheel turns before its picture is painted again
 
 void set_shown(const DraggedControl& c, bool on) {
     if (c.base && c.base->object().active_self() != on) c.base->object().set_active(on);
@@ -68,6 +69,42 @@ float angle_round(const engine::Vec2& offset) { return glm::degrees(std::atan2(o
 
 float wrapped(float degrees) { return std::remainder(degrees, 360.0f); }
 
+constexpr int   kPictureSize = 128;
+constexpr int   kCoverage    = 4;  // samples a side per pixel, so that turned spokes keep smooth edges
+constexpr float kSpokeWidth  = 10;
+
+// Whether a point of a round picture (from its middle, in pixels, y down) is painted: a disc, or
+// a wheel's rim, hub and three spokes (across the middle and down both sides), turned by `turned`
+// degrees clockwise as the screen shows it.
+bool round_picture_covers(const engine::Vec2& d, bool spoked, float turned) {
+    const float mid = kPictureSize * 0.5f, outer = mid - 2, rim = outer - 12, hub = 14;
+    const float r   = glm::length(d);
+    if (r > outer) return false;
+    if (!spoked || r > rim || r < hub) return true;
+    for (float spoke : {90.0f, 210.0f, 330.0f}) {
+        const float        a = glm::radians(spoke + turned);
+        const engine::Vec2 along(std::cos(a), std::sin(a));
+        if (glm::dot(d, along) > 0 && std::abs(d.x * along.y - d.y * along.x) < kSpokeWidth * 0.5f) return true;
+    }
+    return false;
+}
+
+void paint_round(engine::Texture& picture, bool spoked, float turned) {
+    const float mid = kPictureSize * 0.5f;
+    for (int y = 0; y < kPictureSize; ++y)
+        for (int x = 0; x < kPictureSize; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < kCoverage; ++sy)
+                for (int sx = 0; sx < kCoverage; ++sx) {
+                    const engine::Vec2 d(float(x) + (float(sx) + 0.5f) / kCoverage - mid,
+                                         float(y) + (float(sy) + 0.5f) / kCoverage - mid);
+                    covered += round_picture_covers(d, spoked, turned);
+                }
+            picture.set_pixel(x, y, {255, 255, 255, std::uint8_t(255 * covered / (kCoverage * kCoverage))});
+        }
+    ++picture.revision;
+}
+
 }  // namespace
 
 void DrivingPad::on_update() {
@@ -112,6 +149,7 @@ void DrivingPad::follow_wheel() {
         if (turned_ != 0) controls->set_wheel(0);
         turned_ = 0;
         place_knob(wheel, {0, wheel.base ? wheel.base->size().y * 0.4f : 0});
+        turn_wheel_picture();
         return;
     }
     const engine::Vec2 offset = wheel.position - middle(wheel);
@@ -124,6 +162,14 @@ void DrivingPad::follow_wheel() {
     controls->set_wheel(wheel_value());
     const float rim = wheel.base->size().y * 0.4f, t = glm::radians(turned_);
     place_knob(wheel, {rim * std::sin(t), rim * std::cos(t)});
+    turn_wheel_picture();
+}
+
+// The picture is painted again only when the wheel has turned far enough for it to show.
+void DrivingPad::turn_wheel_picture() {
+    if (!wheel_picture || std::abs(turned_ - painted_turn_) < kRepaintStep) return;
+    paint_round(*wheel_picture, true, turned_);
+    painted_turn_ = turned_;
 }
 
 void DrivingPad::follow_stick() {
@@ -158,29 +204,15 @@ void DrivingPad::let_go() {
 
 namespace {
 
-constexpr int kPictureSize = 128;
-
-// A round picture, made once per run: a ring with three spokes (the wheel) or a disc (the stick).
-std::string round_picture(const std::string& name, bool spoked) {
-    if (engine::assets().texture(name)) return name;
-    auto         picture = std::make_shared<engine::Texture>(name, kPictureSize, kPictureSize, engine::Rgba8{0, 0, 0, 0});
-    const float  mid     = kPictureSize * 0.5f, outer = mid - 2, rim = outer - 12, hub = 14;
-    const engine::Rgba8 paint{255, 255, 255, 255};
-    for (int y = 0; y < kPictureSize; ++y)
-        for (int x = 0; x < kPictureSize; ++x) {
-            const engine::Vec2 d(float(x) + 0.5f - mid, float(y) + 0.5f - mid);
-            const float        r = glm::length(d);
-            if (r > outer) continue;
-            bool drawn = !spoked || r > rim || r < hub;
-            if (spoked && !drawn)
-                for (float spoke : {90.0f, 210.0f, 330.0f}) {  // across the middle and down both sides
-                    const engine::Vec2 along(std::cos(glm::radians(spoke)), std::sin(glm::radians(spoke)));
-                    if (glm::dot(d, along) > 0 && std::abs(d.x * along.y - d.y * along.x) < 5) drawn = true;
-                }
-            if (drawn) picture->set_pixel(x, y, paint);
-        }
-    engine::assets().add_texture(picture);
-    return name;
+// A round picture shared by name for the run: a disc, or the wheel as it stands unturned.
+std::shared_ptr<engine::Texture> round_picture(const std::string& name, bool spoked) {
+    if (auto kept = engine::assets().texture(name)) {
+        if (spoked) paint_round(*kept, true, 0);  // a wheel left turned by an earlier visit
+        return kept;
+    }
+    auto picture = std::make_shared<engine::Texture>(name, kPictureSize, kPictureSize, engine::Rgba8{0, 0, 0, 0});
+    paint_round(*picture, spoked, 0);
+    return engine::assets().add_texture(picture);
 }
 
 DraggedControl dragged(Assembly& a, SceneObject& canvas, std::string name, const engine::Vec2& at, const engine::Vec2& size,
@@ -189,7 +221,7 @@ DraggedControl dragged(Assembly& a, SceneObject& canvas, std::string name, const
     if (!picture.empty()) base.get<engine::Image>()->picture = picture;
     SceneObject& knob = panel(a, "knob", base, {0, 0}, knob_size, {1, 1, 1, 0.6f});
     knob.get<engine::Image>()->raycast_target = false;
-    if (!picture.empty()) knob.get<engine::Image>()->picture = round_picture("hud_disc", false);
+    if (!picture.empty()) knob.get<engine::Image>()->picture = round_picture("hud_disc", false)->name;
     DraggedControl c;
     c.base = engine::Ref<engine::UiRect>(*base.get<engine::UiRect>());
     c.knob = engine::Ref<engine::UiRect>(*knob.get<engine::UiRect>());
@@ -207,8 +239,9 @@ void build_driving_pad(Assembly& a, SceneObject& canvas, kits::vehicle::DrivingC
         a.require("DrivingPad", name, *field);
     }
     pad.tilt  = dragged(a, canvas, "tilt_strip", {-420, -260}, {400, 90}, {60, 80});
-    pad.wheel = dragged(a, canvas, "steering_wheel", {-470, -210}, {220, 220}, {44, 44}, round_picture("hud_wheel", true));
-    pad.stick = dragged(a, canvas, "drive_stick", {-470, -210}, {170, 170}, {70, 70}, round_picture("hud_disc", false));
+    pad.wheel_picture = round_picture("hud_wheel", true);
+    pad.wheel = dragged(a, canvas, "steering_wheel", {-470, -210}, {220, 220}, {44, 44}, pad.wheel_picture->name);
+    pad.stick = dragged(a, canvas, "drive_stick", {-470, -210}, {170, 170}, {70, 70}, round_picture("hud_disc", false)->name);
     label(pad.tilt.base->object(), "label", "Tilt", {0, 0}, {400, 90}, 22);
     a.require("DrivingPad", "tilt", pad.tilt.base);
     a.require("DrivingPad", "wheel", pad.wheel.base);

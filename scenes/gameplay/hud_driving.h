@@ -5,14 +5,17 @@
 //   tilt                  a strip that a finger slides along, leaning the car as tilting the phone
 //                         would (the window has no tilt sensor), with gas and brake;
 //   steering wheel        a wheel turned by dragging round its middle, up to `wheel_lock` degrees
-//                         either way, with gas and brake;
+//                         either way, its picture turning with it, with gas and brake;
 //   joystick              a stick whose sideways push steers and forward push is the gas (pulled
 //                         back it reverses), with the brake.
 // Only the controls of the kit's current control type show. Each dragged control follows the one
 // pointer (the mouse or a finger) that pressed it, so that a second finger can hold the gas, and
 // springs back when that pointer lets go. Hidden, or when the type changes, everything is let go.
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/texture.h"
 #include "engine/ui/ui_rect.h"
 #include "kits/vehicle/driving_controls.h"
 #include "scenes/gameplay/gameplay_assembly.h"
@@ -37,6 +40,7 @@ public:
     engine::Ref<kits::vehicle::DrivingControls> controls;
     Object                                      left, right, gas, brake;  // the held buttons
     DraggedControl                              tilt, wheel, stick;
+    std::shared_ptr<engine::Texture>            wheel_picture;  // the wheel's picture, painted as turned
     float wheel_lock  = 120;  // degrees the wheel turns for a full lock
     float stick_reach = 60;   // canvas units from the stick's middle for a full push
 
@@ -53,12 +57,14 @@ private:
     void follow_tilt();
     void follow_wheel();
     void follow_stick();
+    void turn_wheel_picture();
     void let_go();
 
     int          shown_type_ = -1;
     float        tilt_       = 0;
     float        turned_     = 0;  // degrees the wheel is turned, right positive
     float        last_angle_ = 0;  // the wheel holder's angle round the middle last frame
+    float        painted_turn_ = 0;  // degrees the wheel picture shows turned
     engine::Vec2 stick_{0, 0};
 };
 

@@ -21,16 +21,29 @@ bool inside(const engine::UiBox& box, const engine::Vec2& p) {
 void MoveStick::let_go() {
     pointer_ = kNone;
     push_    = {0, 0};
-    if (rig) rig->set_stick(push_);
+    push_to(true, true);
     if (knob) knob->anchored_position = {0, 0};
+}
+
+// The push goes to what the stick works now; the other is left alone.
+void MoveStick::push_to(bool walking, bool flying) {
+    if (walking && rig) rig->set_stick(push_);
+    if (flying && flight) flight->flight_stick = push_;
 }
 
 void MoveStick::on_update() {
     const gameplay* g       = gameplay::Instance.get();
     const bool      walking = g && shown(g->jutps) && shown(g->Gangster) && !shown(g->cutsceneobject);
-    if (base && base->object().active_self() != walking) base->object().set_active(walking);
-    if (!walking || !base || !rig) {
-        if (held()) let_go();
+    const bool      flying  = g && !walking && shown(g->helecopter_exit);  // its leave button stands while it is flown
+    const bool      works   = (walking && rig) || (flying && flight);
+    if (base && base->object().active_self() != works) base->object().set_active(works);
+    // Boarding or leaving the helicopter lets go: a push held on foot must not fly it, nor the reverse.
+    if (flying != flew_) {
+        flew_ = flying;
+        let_go();
+    }
+    if (!works || !base) {
+        if (held() || push_ != engine::Vec2(0, 0)) let_go();
         return;
     }
     const auto samples = engine::input().pointer_samples();
@@ -49,7 +62,7 @@ void MoveStick::on_update() {
     engine::Vec2       pull   = (it->position - middle) / std::max(1e-3f, scale * reach);
     if (glm::length(pull) > 1) pull = glm::normalize(pull);
     push_ = pull;
-    rig->set_stick(push_);
+    push_to(walking, flying);
     if (knob) knob->anchored_position = push_ * reach;
 }
 
@@ -62,7 +75,10 @@ void build_move_stick(Assembly& a) {
     ui.base  = engine::Ref<engine::UiRect>(*stick.get<engine::UiRect>());
     ui.knob  = engine::Ref<engine::UiRect>(*knob.get<engine::UiRect>());
     if (g.jutps) ui.rig = engine::Ref<kits::character::OnFootRig>(g.jutps->get<kits::character::OnFootRig>());
+    if (g.helicopter_model)
+        ui.flight = engine::Ref<kits::helicopter::FlightController>(g.helicopter_model->get<kits::helicopter::FlightController>());
     a.require("MoveStick", "rig", ui.rig);
+    a.require("MoveStick", "flight", ui.flight);
 }
 
 }  // namespace scenes::city_play

@@ -1,7 +1,10 @@
 // Flight only while on and fuelled; guns, missiles and radar against Health.
+#include <cmath>
+
 #include "engine/physics/box_collider.h"
 #include "engine/physics/ground_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/platform/input.h"
 #include "kits/character/health.h"
 #include "kits/helicopter/collectable.h"
 #include "kits/helicopter/flight_controller.h"
@@ -69,6 +72,44 @@ TEST_F(FlightControllerTest, LiftsOnlyWhileOn) {
     flight->set_on(false);  // falls back to the ground
     run_seconds(4);
     EXPECT_NEAR(height(), parked, 0.1f);
+}
+
+// With input read, the on-screen lever and stick fly it unless the matching keys are held.
+TEST_F(FlightControllerTest, OnScreenControlsFlyUnlessTheirKeysAreHeld) {
+    flight->use_input = true;
+    flight->set_on(true);
+    const float nan = std::nanf("");
+    const struct {
+        const char*  key;  // held, or null
+        float        lever;
+        engine::Vec2 stick;
+        float        lift, pitch, yaw;
+    } cases[] = {
+        {nullptr, 0.5f, {0.3f, -0.6f}, 0.5f, -0.6f, 0.3f},
+        {nullptr, 3, {-4, 2}, 1, 1, -1},            // clamped
+        {"left shift", 1, {0, 0}, -1, 0, 0},        // a lift key overrides the lever
+        {"space", -0.4f, {0.5f, 0.5f}, 1, 0.5f, 0.5f},
+        {"w", 0, {0, -1}, 0, 1, 0},                 // a flying key overrides the stick
+        {"d", 0, {-1, 0}, 0, 0, 1},
+        {nullptr, nan, {nan, nan}, 0, 0, 0},        // not a number: nothing
+    };
+    for (const auto& c : cases) {
+        flight->lift_lever   = c.lever;
+        flight->flight_stick = c.stick;
+        if (c.key) engine::input().press_key(c.key);
+        run_frames(1);
+        const std::string what = std::string("key ") + (c.key ? c.key : "none") + ", lever " + std::to_string(c.lever);
+        EXPECT_FLOAT_EQ(flight->lift, c.lift) << what;
+        EXPECT_FLOAT_EQ(flight->pitch, c.pitch) << what;
+        EXPECT_FLOAT_EQ(flight->yaw, c.yaw) << what;
+        if (c.key) engine::input().release_key(c.key);
+        run_frames(1);
+    }
+    flight->lift_lever   = 1;
+    flight->flight_stick = {0, 0};
+    const float start    = height();
+    run_seconds(2);
+    EXPECT_GT(height(), start + 5) << "the lever alone climbs";
 }
 
 TEST_F(FlightControllerTest, EmptyTankGivesNoLift) {

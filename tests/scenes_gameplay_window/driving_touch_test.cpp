@@ -2,19 +2,12 @@
 // own events: two fingers as on a phone (one on the gas, one steering), or the mouse. The car
 // drives off and turns the way it is steered, and lets go when the fingers lift.
 #include <cmath>
-#include <string>
 
-#include <SDL.h>
-
-#include "engine/ui/ui_rect.h"
-#include "game/city/gameplay/gameplay.h"
-#include "game/city/gameplay/gameplay_operations.h"
-#include "game/city/life/city_life_operations.h"
 #include "kits/vehicle/car_controller.h"
 #include "kits/vehicle/driving_controls.h"
-#include "scenes/gameplay/gameplay_builder.h"
+#include "scenes/gameplay/hud_driving.h"
+#include "tests/scenes_gameplay_window/city_window.h"
 #include "tests/support/case_name.h"
-#include "tests/support/window/window_fixture.h"
 
 namespace {
 
@@ -34,21 +27,11 @@ struct DriveCase {
     bool        mouse;       // the mouse instead of fingers
 };
 
-class DrivingByTouch : public testing_support::WindowTest, public ::testing::WithParamInterface<DriveCase> {
+class DrivingByTouch : public city_window::CityWindowTest, public ::testing::WithParamInterface<DriveCase> {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        if (IsSkipped()) return;
-        register_gameplay_operations(engine().operations());
-        register_city_life_operations(engine().operations());
-        engine().set_build_list({engine::SceneEntry{4, "gameplay", [](engine::Scene& scene) {
-                                     scenes::city_play::assemble_gameplay(scene);
-                                 }}});
-        engine().device().set_memory_override(4096);  // no traffic or crowd to get in the way
-        engine().load_scene("gameplay");
-        run_frames(2);
-        city = gameplay::Instance.get();
-        ASSERT_NE(city, nullptr);
+        CityWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         city->car_enter();
         run_seconds(2);
         ASSERT_TRUE(city->rcc_canvas->active_in_hierarchy()) << "driving";
@@ -56,68 +39,9 @@ protected:
         ASSERT_NE(car, nullptr);
     }
 
-    // The middle of a shown control, in window pixels from the bottom left.
-    Vec2 middle_of(const std::string& name) {
-        engine::SceneObject* o = engine().find_object(name, true);
-        if (!o) {
-            ADD_FAILURE() << name << " is not shown";
-            return {0, 0};
-        }
-        const engine::UiBox box = o->get<engine::UiRect>()->screen_box();
-        return box.min + box.size * 0.5f;
-    }
-    Vec2 size_of(const std::string& name) { return engine().find_object(name, true)->get<engine::UiRect>()->screen_box().size; }
-
-    void finger(int id, const Vec2& at, Uint32 type) {
-        SDL_Event e{};
-        e.type             = type;
-        e.tfinger.touchId  = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x        = at.x / float(kWidth);
-        e.tfinger.y        = 1 - at.y / float(kHeight);
-        e.tfinger.pressure = type == SDL_FINGERUP ? 0 : 1;
-        SDL_PushEvent(&e);
-    }
-    void mouse(const Vec2& at, Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = int(at.x);
-            e.motion.y = kHeight - 1 - int(at.y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x      = int(at.x);
-            e.button.y      = kHeight - 1 - int(at.y);
-        }
-        SDL_PushEvent(&e);
-    }
-    void key(SDL_Keycode code, bool down) {
-        SDL_Event e{};
-        e.type           = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = code;
-        SDL_PushEvent(&e);
-    }
-    // The steering pointer: a finger, or the mouse.
-    void press(const Vec2& at) {
-        if (GetParam().mouse) {
-            mouse(at, SDL_MOUSEMOTION);
-            run_frames(1);
-            mouse(at, SDL_MOUSEBUTTONDOWN);
-        } else {
-            finger(2, at, SDL_FINGERDOWN);
-        }
-        run_frames(1);
-    }
-    void drag(const Vec2& to) {
-        if (GetParam().mouse) mouse(to, SDL_MOUSEMOTION);
-        else finger(2, to, SDL_FINGERMOTION);
-        run_frames(1);
-    }
-    void lift(const Vec2& at) {
-        if (GetParam().mouse) mouse(at, SDL_MOUSEBUTTONUP);
-        else finger(2, at, SDL_FINGERUP);
-        run_frames(2);
-    }
+    void press(const Vec2& at) { pointer_down(at, GetParam().mouse); }
+    void drag(const Vec2& to) { pointer_move(to, GetParam().mouse); }
+    void lift(const Vec2& at) { pointer_up(at, GetParam().mouse); }
 
     // Works the steering control; returns where the pointer ends.
     Vec2 steer_right(const DriveCase& c) {
@@ -150,13 +74,23 @@ protected:
         return mid;
     }
 
+    // Whether the wheel's picture shows a spoke pointing that many degrees clockwise from straight
+    // down, sampled halfway between the hub and the rim.
+    bool spoke_shown_at(float degrees) {
+        const auto* pad = city->rcc_canvas->get<scenes::city_play::DrivingPad>();
+        if (!pad || !pad->wheel_picture) return false;
+        const engine::Texture& picture = *pad->wheel_picture;
+        const float            a       = glm::radians(90 + degrees), reach = picture.width * 0.25f;  // rows run down
+        const int x = int(picture.width * 0.5f + reach * std::cos(a)), y = int(picture.height * 0.5f + reach * std::sin(a));
+        return picture.pixel(x, y).a > 128;
+    }
+
     static float heading_of(const engine::SceneObject& o) {
         const engine::Vec3 f = o.transform.forward();
         return glm::degrees(std::atan2(f.x, f.z));
     }
 
-    gameplay*                     city = nullptr;
-    kits::vehicle::CarController* car  = nullptr;
+    kits::vehicle::CarController* car = nullptr;
 };
 
 TEST_P(DrivingByTouch, TheCarDrivesOffAndTurnsTheWayItIsSteered) {
@@ -176,6 +110,13 @@ TEST_P(DrivingByTouch, TheCarDrivesOffAndTurnsTheWayItIsSteered) {
     EXPECT_GT(engine::distance(car->transform().position(), start), 3.0f) << "drove off";
     const float turned = std::remainder(heading_of(car->object()) - heading, 360.0f);
     EXPECT_GT(turned, 5.0f) << "turned the way it was steered";
+    const auto* pad   = city->rcc_canvas->get<scenes::city_play::DrivingPad>();
+    const bool  wheel = c.type == kits::vehicle::kSteeringWheel;
+    const float wheel_turn = pad->wheel_value() * pad->wheel_lock;
+    if (wheel) {
+        EXPECT_TRUE(spoke_shown_at(wheel_turn)) << "the wheel's picture turns with it, " << wheel_turn << " degrees";
+        EXPECT_FALSE(spoke_shown_at(0)) << "no spoke left where it stood";
+    }
 
     lift(steering_at);
     if (c.gas_button && c.mouse) key(SDLK_w, false);
@@ -183,6 +124,9 @@ TEST_P(DrivingByTouch, TheCarDrivesOffAndTurnsTheWayItIsSteered) {
     run_frames(3);
     EXPECT_EQ(car->steer, 0) << "the steering springs back";
     EXPECT_EQ(car->throttle, 0) << "off the gas";
+    if (wheel) {
+        EXPECT_TRUE(spoke_shown_at(0)) << "the wheel's picture turns back";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

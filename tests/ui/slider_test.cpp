@@ -62,5 +62,28 @@ TEST_F(SliderTest, PressAndDragSetTheValueAlongTheRect) {
     EXPECT_FLOAT_EQ(slider->value(), 100);  // released: no longer follows
 }
 
+TEST_F(SliderTest, AnUprightSliderReadsFromBottomToTopAndFillsUpwards) {
+    SceneObject& lever = element(canvas(), "lever", {200, 360}, {40, 400});  // y 160..560
+    lever.add<Image>();
+    auto& upright = lever.add<Slider>();
+    SceneObject& fill = element(lever, "fill", {0, 0}, {40, 400});
+    upright.fill_rect = Ref<UiRect>(*fill.get<UiRect>());
+    upright.set_range(-1, 1);
+    upright.set_direction(SliderDirection::bottom_to_top);
+    EXPECT_EQ(fill.get<UiRect>()->anchor_max->y, 0.5f) << "the fill follows the direction at once";
+    input().move_pointer({210, 460});  // three quarters up, off the middle sideways
+    input().press_pointer();
+    run_frames(1);
+    EXPECT_NEAR(upright.value(), 0.5f, 1e-3);
+    EXPECT_EQ(fill.get<UiRect>()->anchor_max.get(), Vec2(1, 0.75f));
+    input().move_pointer({900, 100});  // dragged below the bottom, far to the side
+    run_frames(1);
+    EXPECT_FLOAT_EQ(upright.value(), -1);
+    EXPECT_EQ(fill.get<UiRect>()->anchor_max.get(), Vec2(1, 0));
+    input().release_pointer();
+    run_frames(1);
+    EXPECT_TRUE(changes.empty()) << "the other slider was never touched";
+}
+
 }  // namespace
 }  // namespace ui_tests

@@ -7,8 +7,9 @@ pictures of the menu and the city from the reloaded page.
 
 Then the phone checks: a phone's viewport in portrait and in landscape with touch events, where
 the canvas must fill the screen and the autoplay's layout check (the UI's safe areas) must hold up
-to the city's HUD, and, in portrait, audio must wait for the first touch and a touch on an
-on-screen button (the privacy question's accept) must work. Pictures of each are saved.
+to the city's HUD, and, in portrait, audio must wait for the first touch, a touch on an on-screen
+button (the privacy question's accept) must work and a finger held on the helicopter's lift lever
+must fly it up. Pictures of each are saved.
 
 With --bench it measures instead how fast the page draws the city (frames a second over
 BENCH_SECONDS of the browser's own animation frames) and prints the figure; no check is made on it.
@@ -29,6 +30,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import BrowserError, Chromium  # noqa: E402
@@ -159,10 +161,12 @@ class Page:
                            "\n  ".join(self.err[-15:]))
 
     def screenshot(self, path):
+        """Saves a picture of the page; returns it as base64 PNG data."""
         data = self.browser.send("Page.captureScreenshot", {"format": "png"}, timeout=60)["data"]
         import base64
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
+        return data
 
 
 def play_autoplay(page, out_dir):
@@ -237,6 +241,8 @@ PHONE_TIMEOUT = 240       # seconds for a phone run of the autoplay up to the ci
 PHONE_STOP = "mission 1 started"
 PHONE_PICTURES = {"menu reached": "menu", "car boarded": "city"}
 PHONE_FIT_AT = "menu reached"  # where the canvas's fit is read (the window is open by then)
+PICTURE_HELD = 3               # Module.pictureHold while the page holds the play for a picture
+HOLD_TIMEOUT = 20              # seconds for the page to come to the hold after a pictured milestone
 TAP_SECONDS = 0                # a quick tap: touch-down and touch-up back to back, before a frame
 TAP_ANSWERS = 12               # the times web/scripts/phone-tap.txt asks for the next screen
 # Where the canvas lies and how many pixels it draws, against the viewport.
@@ -279,11 +285,45 @@ def layout_report(page):
         page.read(0.2)
 
 
+# How many colours a PNG picture (base64) has on a 64 x 64 grid of its pixels, as the page reads it.
+PICTURE_COLOURS = """new Promise(function (done) {
+  const picture = new Image();
+  picture.onload = function () {
+    const c = document.createElement("canvas");
+    c.width = c.height = 64;
+    const g = c.getContext("2d");
+    g.drawImage(picture, 0, 0, 64, 64);
+    const d = g.getImageData(0, 0, 64, 64).data, seen = new Set();
+    for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+    done(seen.size);
+  };
+  picture.onerror = function () { done(0); };
+  picture.src = "data:image/png;base64,%s";
+})"""
+BLANK_COLOURS = 8  # a picture with fewer colours than this shows no play (a cleared or lost canvas)
+
+
+def held_picture(page, path):
+    """A picture of the moment the page holds the play at (its ?picture-at), then lets it go on.
+    The play runs many times faster than real time and a picture takes a good part of a second:
+    taken without the hold it would show a later moment, or the blank canvas of an ended run."""
+    deadline = time.monotonic() + HOLD_TIMEOUT
+    while page.browser.evaluate("Module.pictureHold") != PICTURE_HELD:
+        if time.monotonic() > deadline:
+            raise BrowserError(f"the page did not hold the play for the picture {os.path.basename(path)}")
+        page.browser.pump(0.05)  # the lines stay for the caller's next read
+    data = page.screenshot(path)
+    page.browser.evaluate("Module.pictureHold = 0")
+    return page.browser.evaluate(PICTURE_COLOURS % data, timeout=60, await_promise=True)
+
+
 def phone_layout(page, out_dir, name):
-    """The autoplay on a phone screen up to the city's HUD with the layout check: (fit, layout lines)."""
+    """The autoplay on a phone screen up to the city's HUD with the layout check: (fit, layout lines,
+    pictures missing or blank)."""
     fresh_install(page)
-    page.open("?autoplay&layout-check&stop-after=" + PHONE_STOP.replace(" ", "%20"))
-    fit, pictured = None, set()
+    page.open("?autoplay&layout-check&stop-after=" + urllib.parse.quote(PHONE_STOP) +
+              "&picture-at=" + urllib.parse.quote("|".join(PHONE_PICTURES)))
+    fit, pictured = None, {}  # picture: its colours
     deadline = time.monotonic() + PHONE_TIMEOUT
     while time.monotonic() < deadline and not any(l.startswith("layout:") for l in page.out):
         for line in page.read(0.2):
@@ -292,12 +332,12 @@ def phone_layout(page, out_dir, name):
                 fit = json.loads(page.browser.evaluate(CANVAS_FIT))
             if m and milestone_name(m.group(2)) in PHONE_PICTURES and "(skipped:" not in line:
                 picture = PHONE_PICTURES[milestone_name(m.group(2))]
-                page.screenshot(os.path.join(out_dir, f"web-phone-{name}-{picture}.png"))
-                pictured.add(picture)
+                pictured[picture] = held_picture(page, os.path.join(out_dir, f"web-phone-{name}-{picture}.png"))
         if page.errors:
             raise BrowserError(f"the {name} page reported an error: " + page.errors[-1])
     layout = layout_report(page)
     missing = [p for p in PHONE_PICTURES.values() if p not in pictured]
+    missing += [f"{p} (blank, {n} colours)" for p, n in pictured.items() if n < BLANK_COLOURS]
     if fit is None:
         raise BrowserError(f"the {name} page never reached '{PHONE_FIT_AT}'; last lines:\n  " +
                            "\n  ".join(page.out[-5:] + page.err[-5:]))
@@ -324,11 +364,7 @@ def phone_tap(page, out_dir):
         raise BrowserError("the privacy question did not show to be touched; last lines:\n  " +
                            "\n  ".join(page.out[-5:] + page.err[-5:]))
     before = page.browser.evaluate(AUDIO_STATE)
-    fit = json.loads(page.browser.evaluate(CANVAS_FIT))
-    vw, vh = fit["viewport"]
-    sx, sy = rect["screen"]
-    x = (rect["min"][0] + rect["size"][0] / 2) / sx * vw
-    y = (1 - (rect["min"][1] + rect["size"][1] / 2) / sy) * vh
+    x, y = viewport_point(page, rect, 0.5)
     page.browser.tap(x, y, TAP_SECONDS)
     page.read(0.5)
     after = page.browser.evaluate(AUDIO_STATE)
@@ -343,6 +379,53 @@ def phone_tap(page, out_dir):
     return before, after, True in answers
 
 
+def viewport_point(page, rect, share_up):
+    """A point of a printed rect (screen pixels, origin bottom left) in viewport CSS pixels: its
+    middle across, share_up of its height from its bottom."""
+    fit = json.loads(page.browser.evaluate(CANVAS_FIT))
+    vw, vh = fit["viewport"]
+    sx, sy = rect["screen"]
+    x = (rect["min"][0] + rect["size"][0] / 2) / sx * vw
+    y = (1 - (rect["min"][1] + rect["size"][1] * share_up) / sy) * vh
+    return x, y
+
+
+LIFT_CLIMB = 5  # units the helicopter must climb while a finger holds its lift lever up
+
+
+def phone_lift(page, out_dir):
+    """The helicopter flown, a finger put on its lift lever near the top and held there until the
+    helicopter climbs (or the script's two minutes run out). Returns (parked height, highest height)."""
+    page.open("?script=/web/scripts/phone-lift.txt")
+    rect, heights, touched = None, [], False
+    deadline = time.monotonic() + START_TIMEOUT + PICTURE_TIMEOUT
+    try:
+        while time.monotonic() < deadline and not any(l.startswith('{"error"') for l in page.out):
+            for line in page.read(0.2):
+                if line.startswith('{"rect"'):
+                    rect = json.loads(line)["rect"]
+                elif line.startswith('{"pos"'):
+                    heights.append(json.loads(line)["pos"]["position"][1])
+            if page.errors:
+                raise BrowserError("the lift page reported an error: " + page.errors[-1])
+            if rect and heights and not touched:
+                page.browser.finger_down(*viewport_point(page, rect, 0.9))
+                touched = True
+            if touched and heights and max(heights) > heights[0] + LIFT_CLIMB:
+                break
+            if len(heights) > 60:  # the script's last place: the two minutes are over
+                break
+        if touched:
+            page.screenshot(os.path.join(out_dir, "web-phone-lift.png"))
+    finally:
+        if touched:
+            page.browser.finger_up()
+    if rect is None or not heights:
+        raise BrowserError("the helicopter's lift lever did not show; last lines:\n  " +
+                           "\n  ".join(page.out[-5:] + page.err[-5:]))
+    return heights[0], max(heights)
+
+
 def phone_checks(browser, base_url, out_dir, checks):
     page = Page(browser, base_url)
     width, height, scale = PHONE
@@ -354,15 +437,19 @@ def phone_checks(browser, base_url, out_dir, checks):
         checks.append((f"phone {name}: canvas fills the screen", not problems,
                        "; ".join(problems) or f"{fit['pixels'][0]}x{fit['pixels'][1]} pixels on {w}x{h}"))
         sound = bool(layout) and layout[0] == "layout: sound"
-        checks.append((f"phone {name}: safe areas hold up to {PHONE_STOP}", sound and not missing,
-                       (" ".join(l.strip() for l in layout[:6]) or "no layout report") +
-                       (f"; no picture of: {', '.join(missing)}" if missing else "")))
+        checks.append((f"phone {name}: safe areas hold up to {PHONE_STOP}", sound,
+                       " ".join(l.strip() for l in layout[:6]) or "no layout report"))
+        checks.append((f"phone {name}: pictures of the {' and the '.join(PHONE_PICTURES.values())} show the play",
+                       not missing, f"no good picture of: {', '.join(missing)}" if missing else "taken at their milestones"))
         if not landscape:
             before, after, closed = phone_tap(page, out_dir)
             checks.append(("phone: audio waits for the first touch", before == "suspended" and after == "running",
                            f"{before} before the touch, {after} after it"))
             checks.append(("phone: a tap on an on-screen button works", closed,
                            "the accept button " + ("led on to the daily reward" if closed else "did not answer the touch")))
+            parked, highest = phone_lift(page, out_dir)
+            checks.append(("phone: a finger on the lift lever flies the helicopter up", highest > parked + LIFT_CLIMB,
+                           f"from {parked:.1f} up to {highest:.1f} while the finger held the lever"))
 
 
 BENCH_SECONDS = 10

@@ -142,10 +142,17 @@ class Chromium:
 
     def tap(self, x, y, seconds):
         """A finger put down at a point of the viewport (CSS pixels), lifted that much later."""
-        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y, "id": 1}]})
+        self.finger_down(x, y)
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.pump(deadline - time.monotonic())
+        self.finger_up()
+
+    def finger_down(self, x, y):
+        """One finger put down at a point of the viewport (CSS pixels); it stays until finger_up."""
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y, "id": 1}]})
+
+    def finger_up(self):
         self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def evaluate(self, expression, timeout=30, await_promise=False):

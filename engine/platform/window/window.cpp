@@ -34,6 +34,29 @@ namespace {
 constexpr float kImGuiFontSize = 18;
 #ifdef __EMSCRIPTEN__
 constexpr double kShownInterval = 1.0 / 30;  // seconds between the pictures of back-to-back frames
+constexpr double kLongestPictureHold = 30;   // seconds a held picture waits for the page at most
+
+// The page's picture hold (Module.pictureHold, which the page sets): a page that wants a
+// picture of a moment of back-to-back play (its test, at a milestone) asks for it as the moment's
+// line is printed; the play then stops on the first frame drawn after it until the page lets go.
+enum PictureHold { kNoHold = 0, kHoldAsked = 1, kHoldNextFrame = 2, kHoldShown = 3 };
+int  picture_hold() { return EM_ASM_INT({ return Module.pictureHold | 0; }); }
+void set_picture_hold(int state) { EM_ASM({ Module.pictureHold = $0; }, state); }
+
+// Shows the frame just drawn until the page lets go (or gives up waiting, with a warning).
+void hold_for_picture() {
+    set_picture_hold(kHoldShown);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    while (picture_hold() == kHoldShown) {
+        emscripten_sleep(20);
+        const double waited = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+        if (waited > kLongestPictureHold) {
+            log_warning("The page asked to hold the play for a picture and did not let go; playing on");
+            set_picture_hold(kNoHold);
+        }
+    }
+}
 #endif
 
 // SDL's video subsystem with a window and a GL 3.3 core context; each step undone in reverse.
@@ -358,8 +381,14 @@ void Window::draw() {
 #ifdef __EMSCRIPTEN__
     // Frames run back to back (the autoplay, a script) show a picture and give the browser its
     // turn about 30 times a second; the frames between are not drawn, as nobody would see them.
+    // A picture asked for in this frame is of the next one: a scene opened at the end of this
+    // frame runs its start step before it is first drawn.
     const bool driven = !impl_->browser_frame;
-    if (driven && static_cast<double>(start - impl_->shown_tick) < kShownInterval * static_cast<double>(SDL_GetPerformanceFrequency()))
+    const int  hold   = driven ? picture_hold() : kNoHold;
+    if (hold == kHoldAsked) set_picture_hold(kHoldNextFrame);
+    const bool held = hold == kHoldNextFrame;
+    if (driven && !held &&
+        static_cast<double>(start - impl_->shown_tick) < kShownInterval * static_cast<double>(SDL_GetPerformanceFrequency()))
         return;
 #endif
     impl_->render();
@@ -367,6 +396,7 @@ void Window::draw() {
     SDL_GL_SwapWindow(impl_->sdl.window);
 #ifdef __EMSCRIPTEN__
     if (driven) {
+        if (held) hold_for_picture();
         emscripten_sleep(0);
         impl_->shown_tick = SDL_GetPerformanceCounter();
     }
