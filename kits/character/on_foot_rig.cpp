@@ -107,6 +107,12 @@ engine::Vec3 OnFootRig::clear_of_walls(const engine::SceneObject& target, const 
     const float        dist = glm::length(to);
     if (dist < 1e-3f) return goal;
     const engine::Vec3 dir = to / dist;
+    // On foot the body is what is followed: the nearest hit that is not its own is the wall.
+    if (&target == body.get()) {
+        const auto hit = engine::physics(engine()).raycast(target, eye, dir, dist + camera_margin, camera_mask,
+                                                           engine::QueryTriggers::ignore);
+        return hit ? eye + dir * std::max(kNearestCamera, hit->distance - camera_margin) : goal;
+    }
     for (const auto& hit : engine::physics(engine()).raycast_all(eye, dir, dist + camera_margin, camera_mask,
                                                                   engine::QueryTriggers::ignore)) {
         if (!hit.collider || belongs_to_player(hit.collider->object(), target)) continue;
