@@ -46,6 +46,10 @@ engine::SceneObject& panel(engine::SceneObject& parent, std::string name, bool s
 // A picture (an image with a picture name) of a given size.
 engine::Image& picture(engine::SceneObject& parent, std::string name, std::string picture_name, engine::Vec2 position,
                        engine::Vec2 size, engine::Vec4 colour = {1, 1, 1, 1});
+// A picture stretched over its parent that lets presses through: a screen's backdrop, which covers a
+// tall or wide screen evenly whatever its shape.
+engine::Image& backdrop(engine::SceneObject& parent, std::string name, std::string picture_name,
+                        engine::Vec4 colour = {1, 1, 1, 1});
 
 engine::Text& text(engine::SceneObject& parent, std::string name, std::string content, engine::Vec2 position,
                    engine::Vec2 size = {400, 60}, int font_size = 28);
