@@ -183,7 +183,7 @@ void build_garage(Menu& m) {
     m.spoiler = &garage.add<Set_Spoiler>();
 
     shape_child(garage, "floor", engine::PrimitiveShape::plane, plain_material("garage_floor", {0.3f, 0.3f, 0.32f, 1}),
-                {0, 0, 0}, {3, 1, 3});
+                {0, 0, 0}, {40, 1, 40});
     for (int car = 0; car < kPlayerCars; ++car) {
         engine::Ref<engine::SceneObject> model;
         CarParts                         parts = build_car(garage, car, model);
@@ -246,7 +246,7 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "ModesPanel", false);
+    engine::SceneObject& shown = ui::panel(canvas, "ModesPanel", false, ui::kScreenColour);
     m.menu->ModesPanel         = shown;
     engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Choose a mode", {0, 250}, {800, 80}, 48);
@@ -354,7 +354,7 @@ void build_customization_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "SettingsPanel", false);
+    engine::SceneObject& shown = ui::panel(canvas, "SettingsPanel", false, ui::kScreenColour);
     m.menu->SettingsPanel      = shown;
     engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Settings", {0, 280}, {600, 70}, 44);
@@ -416,7 +416,7 @@ engine::Button& choice_row(Menu& m, engine::SceneObject& panel, const std::strin
 }
 
 void build_profile_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "profilepanel", false);
+    engine::SceneObject& shown = ui::panel(canvas, "profilepanel", false, ui::kScreenColour);
     m.menu->profilepanel       = shown;
     m.profile                  = &shown.add<Profile_Select>();
     engine::SceneObject& panel = ui::safe_area(shown);

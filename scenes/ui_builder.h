@@ -20,6 +20,8 @@
 namespace scenes::ui {
 
 inline const engine::Vec4 kPanelColour{0.08f, 0.09f, 0.12f, 0.92f};
+// A screen that stands in for the view behind it: opaque, so no edge of that view shows through.
+inline const engine::Vec4 kScreenColour{0.08f, 0.09f, 0.12f, 1};
 inline const engine::Vec4 kButtonColour{0.20f, 0.45f, 0.85f, 1};
 inline const engine::Vec4 kTextColour{1, 1, 1, 1};
 

@@ -2,6 +2,7 @@
 // tall phone or a wide one shows no band of the garage or the backdrop's edge.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "tests/scenes/game_scenes_fixture.h"
@@ -28,6 +29,13 @@ TEST_F(MenuScreenCoverTest, BackdropAndPanelsCoverEveryScreenShape) {
             EXPECT_NEAR(box.size.x, screen.x, 0.5f);
             EXPECT_NEAR(box.size.y, screen.y, 0.5f);
         }
+    }
+    // The screens that hide the garage hide all of it: none lets the floor's edge show through.
+    for (const char* name : {"ModesPanel", "SettingsPanel", "profilepanel"}) {
+        SCOPED_TRACE(name);
+        const engine::SceneObject* object = engine().find_object(name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->get<engine::Image>()->colour->a, 1);
     }
 }
 
