@@ -1,6 +1,8 @@
 #include "app/autoplay_city.h"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,18 +151,31 @@ void play_takeover(AutoplayDriver& d) {
         return;
     }
     const auto enter_shown = [] { return shown(CarSwapManager::instance->enterCarButton); };
-    const Goal nearest     = [&d, body] {
+    // The traffic is made when the city starts: its cars are found once, in scene order, and
+    // found again only when one of them is gone or tagged otherwise.
+    auto       cars    = std::make_shared<std::vector<engine::Ref<engine::SceneObject>>>();
+    const auto is_car  = [](const engine::SceneObject& o) { return o.tag.starts_with("TrafficCar"); };
+    const Goal nearest = [&d, body, cars, is_car] {
+        const bool stale = cars->empty() || std::any_of(cars->begin(), cars->end(), [&](const auto& car) {
+                               return !car || !is_car(*car);
+                           });
+        if (stale) {
+            cars->clear();
+            d.engine().visit_objects([&](engine::SceneObject& o) {
+                if (is_car(o)) cars->emplace_back(o);
+                return true;
+            });
+        }
         engine::SceneObject* best      = nullptr;
         float                best_dist = std::numeric_limits<float>::max();
-        d.engine().visit_objects([&](engine::SceneObject& o) {
-            if (o.tag.rfind("TrafficCar", 0) != 0 || !o.active_in_hierarchy()) return true;
-            const float dist = glm::length(o.transform.position() - body->transform.position());
+        for (const auto& car : *cars) {
+            if (!car->active_in_hierarchy()) continue;
+            const float dist = glm::length(car->transform.position() - body->transform.position());
             if (dist < best_dist) {
-                best      = &o;
+                best      = car.get();
                 best_dist = dist;
             }
-            return true;
-        });
+        }
         return best ? std::vector<engine::Vec3>{best->transform.position()} : std::vector<engine::Vec3>{};
     };
     if (!walk_along(d, *body, nearest, enter_shown, 90)) {

@@ -40,6 +40,8 @@ Engine::~Engine() {
     scenes_.unload_all();
     routines_.shut_down();
     // Later services stand on earlier ones (an SDK on the store and the log): end them first.
+    // The map alone answers from here on, so one that has ended reads as missing.
+    services_seen_.clear();
     for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) services_.erase(*it);
     services_.clear();
     g_current = previous_current_;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -160,8 +161,12 @@ public:
     // Typed services of the other layers (the store, physics, audio, ...), owned here.
     template <class T>
     T* service() const {
+        for (const ServiceSeen& seen : services_seen_)
+            if (seen.type == &typeid(T)) return static_cast<T*>(seen.service);
         auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+        if (it == services_.end()) return nullptr;
+        const auto* held = std::any_cast<std::shared_ptr<T>>(&it->second);
+        return held ? held->get() : nullptr;
     }
     // The installed service; one used before it is installed is a programming error, repaired
     // where that is not fatal by installing it now.
@@ -188,6 +193,8 @@ public:
     void set_service(std::shared_ptr<T> s) {
         auto key = std::type_index(typeid(T));
         if (!services_.contains(key)) service_order_.push_back(key);
+        std::erase_if(services_seen_, [&](const ServiceSeen& seen) { return std::type_index(*seen.type) == key; });
+        services_seen_.push_back({&typeid(T), s.get()});
         services_[key] = std::move(s);
     }
 
@@ -248,6 +255,14 @@ private:
     OperationRegistry                       operations_;
     std::unordered_map<std::type_index, std::any> services_;
     std::vector<std::type_index>            service_order_;  // services end in reverse order
+    // The services by the address of their type's description, looked through before the map
+    // (which hashes the type's name): a service is asked for many times a frame. Written only
+    // where a service is set, so lookups from other threads only read it.
+    struct ServiceSeen {
+        const std::type_info* type    = nullptr;
+        void*                 service = nullptr;
+    };
+    std::vector<ServiceSeen>                services_seen_;
     ObjectLifecycle                         lifecycle_{*this};  // before the scenes: outlives them
     FrameLoop                               frames_{*this};
     SceneLoader                             scenes_{*this};

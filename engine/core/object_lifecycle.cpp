@@ -322,6 +322,7 @@ void ObjectLifecycle::tear_down_component(Component& c) {
     const bool created = c.stage_ != Stage::unborn;
     if (c.stage_ == Stage::live) deaden(c);
     c.stage_ = Stage::destroying;
+    ++c.object_->components_version_;
     leave_lists(c);
     if (c.start_queued_) {
         std::replace(starts_.begin(), starts_.end(), &c, static_cast<Component*>(nullptr));

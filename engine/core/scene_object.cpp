@@ -112,6 +112,7 @@ void SceneObject::attach_component(std::unique_ptr<Component> component, unsigne
     c.serial_      = engine_.lifecycle().next_serial();
     c.frame_hooks_ = frame_hooks;
     components_.push_back(std::move(component));
+    ++components_version_;
     engine_.lifecycle().component_added(*this);
 }
 

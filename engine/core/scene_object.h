@@ -85,6 +85,9 @@ public:
             if (include_inactive || c->active_) c->get_all_in_children<T>(out, include_inactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on whenever what a search by type could find here changes: a component joins, or one
+    // begins its teardown. A search made at one count holds for as long as the count stays.
+    unsigned long long components_version() const { return components_version_; }
 
 private:
     friend class Engine;
@@ -98,8 +101,31 @@ private:
     SceneObject*                             parent_ = nullptr;
     bool                                     active_ = true;
     bool                                     destroy_pending_ = false;
+    unsigned long long                       components_version_ = 0;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>>   components_;
+};
+
+// One object's search by type kept between calls, for callers that ask the same question every
+// frame: searched again only when the object asked about is another one, is gone, or its
+// components changed since (an empty answer is kept as well).
+template <class T>
+class HeldComponent {
+public:
+    T* on(const SceneObject& object) {
+        if (object_.get() != &object || version_ != object.components_version()) {
+            object_  = Ref<SceneObject>(const_cast<SceneObject&>(object));
+            version_ = object.components_version();
+            found_   = object.get<T>();
+        }
+        return found_;
+    }
+    T* on(const Ref<SceneObject>& object) { return object ? on(*object) : nullptr; }
+
+private:
+    Ref<SceneObject>   object_;
+    unsigned long long version_ = 0;
+    T*                 found_   = nullptr;
 };
 
 }  // namespace engine

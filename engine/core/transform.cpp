@@ -61,10 +61,15 @@ void Transform::set_local_scale(const Vec3& s) {
     changed();
 }
 
+// Translation times rotation times scale, written out: the rotation's columns scaled, the
+// position as the last column (the full products add only zeros to these).
 Mat4 Transform::local_matrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), local_position_);
-    m      = m * glm::mat4_cast(local_rotation_);
-    return glm::scale(m, local_scale_);
+    Mat4 m = glm::mat4_cast(local_rotation_);
+    m[0] *= local_scale_.x;
+    m[1] *= local_scale_.y;
+    m[2] *= local_scale_.z;
+    m[3] = Vec4(local_position_, 1.0f);
+    return m;
 }
 
 Mat4 Transform::world_matrix() const { return world(); }

@@ -12,6 +12,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/counted_broadphase.h"
+#include "engine/physics/leaf_grid.h"
+#include "engine/physics/ray_entry.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
@@ -124,15 +127,23 @@ struct PhysicsWorld::Event {
 PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      broadphase_(std::make_unique<CountedBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>(layers_)),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       configuration_.get())) {
+                                                       configuration_.get())),
+      ray_grid_(std::make_unique<LeafGrid>()) {
     world_->setGravity(to_bt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static colliders update their bounds when they move (place_standalone), not every step.
     world_->setForceUpdateAllAabbs(false);
+    // New pairs are sought once a step, the moving tree against itself and against the still one,
+    // rather than by a search of both trees for every box that moved: most of the city's bodies
+    // move every step, and one walk of two trees shares what the per-box searches repeat.
+    broadphase_->m_deferedcollide = true;
+    // A moved box is filed a quarter of its size further along its way, so that a body moving a
+    // little each step is refiled every few steps instead of every step.
+    broadphase_->m_prediction = 0.25f;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -843,11 +854,59 @@ bool valid_ray(const Vec3& origin, const Vec3& direction, float max_distance) {
 
 }  // namespace
 
-// A ray through the world, as Bullet's own ray test does it: the same leaves of the broadphase's two
-// trees (the moving objects' tree, then the still ones', each depth first, second child first) meet
-// the same box test, and each object the callback wants gets the same shape test, so hits and their
-// order are Bullet's. Walking the trees here saves the broadphase's stack set-up and its calls per
-// leaf, close to half of a short ray's cost.
+namespace {
+
+bool exact_parts_only(const btCompoundShape& compound) {
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        if (!has_exact_ray_entry(*compound.getChildShape(i))) return false;
+    return true;
+}
+
+// Hands an exact entry to the callback as Bullet would: when nearer than its closest hit so far,
+// with the part's index for a compound's child (-1 otherwise).
+template <class Callback>
+void report_entry(const std::optional<RayEntry>& entry, btCollisionObject& object, int part, Callback& callback) {
+    if (!entry || !(entry->fraction < callback.m_closestHitFraction)) return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart     = -1;
+    info.m_triangleIndex = part;
+    btCollisionWorld::LocalRayResult result(&object, part >= 0 ? &info : nullptr, entry->normal, entry->fraction);
+    callback.addSingleResult(result, true);
+}
+
+// One object's shape against the ray: boxes, spheres and capsules (alone or as the parts of a
+// body) in closed form, anything else by Bullet's own test.
+template <class Callback>
+void ray_test_object(const btTransform& from, const btTransform& to, btCollisionObject& object, Callback& callback) {
+    const btCollisionShape& shape  = *object.getCollisionShape();
+    const btTransform&      placed = object.getWorldTransform();
+    if (has_exact_ray_entry(shape)) {
+        report_entry(ray_entry(shape, placed, from.getOrigin(), to.getOrigin()), object, -1, callback);
+        return;
+    }
+    if (shape.getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        if (exact_parts_only(compound)) {
+            for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                report_entry(ray_entry(*compound.getChildShape(i), placed * compound.getChildTransform(i),
+                                       from.getOrigin(), to.getOrigin()),
+                             object, i, callback);
+            return;
+        }
+    }
+    btCollisionWorld::rayTestSingle(from, to, &object, &shape, placed, callback);
+}
+
+}  // namespace
+
+// A ray through the world. Each leaf of the broadphase's trees whose box the ray meets (Bullet's
+// own box test) has its object offered to the callback, which picks the ones it wants; those get
+// ray_test_object(): exact for the engine's own shapes, where Bullet's cast stops up to a
+// centimetre short of the surface and may count a ray that passes that close. A short ray finds
+// its leaves in the leaf grid (refiled whenever the trees changed), a long one by walking the two
+// trees from their roots, as Bullet does (depth first, second child first), without the
+// broadphase's stack set-up and calls per leaf. Hits at the very same distance may come in a
+// different order by the two ways; nothing else differs.
 template <class Callback>
 void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callback) {
     const btVector3   from = to_bt(origin);
@@ -861,29 +920,63 @@ void PhysicsWorld::ray_test(const Vec3& origin, const Vec3& end, Callback& callb
         inverse[i] = direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
     unsigned int   signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
     const btScalar reach    = direction.dot(to - from);
+    auto           meets    = [&](const btDbvtNode& node) {
+        const btVector3 bounds[2] = {node.volume.Mins(), node.volume.Maxs()};
+        btScalar        entry     = 1;
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, reach);
+    };
+    auto offer = [&](const btDbvtNode& leaf) {
+        if (callback.m_closestHitFraction == btScalar(0)) return;
+        auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf.data)->m_clientObject);
+        if (callback.needsCollision(object->getBroadphaseHandle())) ray_test_object(from_placed, to_placed, *object, callback);
+    };
+
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    if (ray_grid_->is_small(lo, hi) && ray_grid_ready()) {
+        ray_grid_->visit_near(lo, hi, [&](const btDbvtNode* leaf) {
+            if (meets(*leaf)) offer(*leaf);
+        });
+        return;
+    }
     if (ray_stack_.size() < 64) ray_stack_.resize(64);
     for (const btDbvt& tree : broadphase_->m_sets) {
         if (!tree.m_root) continue;
         std::size_t depth = 0;
         ray_stack_[depth++] = tree.m_root;
         while (depth > 0) {
-            const btDbvtNode* node      = ray_stack_[--depth];
-            const btVector3   bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
-            btScalar          entry     = 1;
-            if (!btRayAabb2(from, inverse, signs, bounds, entry, 0, reach)) continue;
-            if (node->isinternal()) {
-                if (depth + 2 > ray_stack_.size()) ray_stack_.resize(ray_stack_.size() * 2);
-                ray_stack_[depth++] = node->childs[0];
-                ray_stack_[depth++] = node->childs[1];
+            const btDbvtNode* node = ray_stack_[--depth];
+            if (!meets(*node)) continue;
+            if (node->isleaf()) {
+                offer(*node);
                 continue;
             }
-            if (callback.m_closestHitFraction == btScalar(0)) continue;
-            auto* object = static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(node->data)->m_clientObject);
-            if (callback.needsCollision(object->getBroadphaseHandle()))
-                btCollisionWorld::rayTestSingle(from_placed, to_placed, object, object->getCollisionShape(),
-                                                object->getWorldTransform(), callback);
+            if (depth + 2 > ray_stack_.size()) ray_stack_.resize(ray_stack_.size() * 2);
+            ray_stack_[depth++] = node->childs[0];
+            ray_stack_[depth++] = node->childs[1];
         }
     }
+}
+
+// Filing the leaves costs about what a ninth of a tree walk per leaf saves, so the grid is filed
+// only for trees that enough short rays will use: as many as met the trees before they last
+// changed, or as have met them since. Otherwise short rays walk the trees too.
+bool PhysicsWorld::ray_grid_ready() {
+    constexpr int kLeavesPerRay = 8;
+    const auto    changes       = broadphase_->changes();
+    if (changes != short_rays_changes_) {
+        short_rays_before_  = short_rays_;
+        short_rays_         = 0;
+        short_rays_changes_ = changes;
+    }
+    ++short_rays_;
+    if (ray_grid_changes_ == changes) return true;
+    const long long leaves = broadphase_->m_sets[0].m_leaves + broadphase_->m_sets[1].m_leaves;
+    if (std::max(short_rays_before_, short_rays_) * kLeavesPerRay < leaves) return false;
+    ray_grid_->rebuild(broadphase_->m_sets, 2);
+    ray_grid_changes_ = changes;
+    return true;
 }
 
 std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& center, float radius, LayerMask mask,

@@ -25,7 +25,6 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
-struct btDbvtBroadphase;
 struct btDbvtNode;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -35,6 +34,8 @@ struct btOverlapFilterCallback;
 namespace engine {
 
 class Collider;
+class CountedBroadphase;
+class LeafGrid;
 class RigidBody;
 
 class PhysicsWorld : public FrameSystem {
@@ -130,12 +131,13 @@ private:
     // queries
     template <class Callback>
     void ray_test(const Vec3& origin, const Vec3& end, Callback& callback);
+    bool ray_grid_ready();  // counts a short ray; true when the leaf grid is filed for it
 
     Layers                                               layers_;
     Vec3                                                 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration>     configuration_;
     std::unique_ptr<btCollisionDispatcher>               dispatcher_;
-    std::unique_ptr<btDbvtBroadphase>                    broadphase_;
+    std::unique_ptr<CountedBroadphase>                   broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btOverlapFilterCallback>             filter_;
     std::unique_ptr<btDiscreteDynamicsWorld>             world_;
@@ -152,6 +154,11 @@ private:
     std::vector<Event>                        events_;
     std::vector<Pair>                         swept_;       // met by kinematic sweeps this step
     std::vector<const btDbvtNode*>            ray_stack_;   // reused by every ray's tree walk
+    std::unique_ptr<LeafGrid>                 ray_grid_;    // the trees' leaves by ground cell, for short rays
+    unsigned long long                        ray_grid_changes_ = ~0ull;  // the broadphase's count it was filed at
+    unsigned long long                        short_rays_changes_ = ~0ull;  // the count short_rays_ belongs to
+    long long                                 short_rays_ = 0;              // short rays since the trees changed
+    long long                                 short_rays_before_ = 0;       // short rays before that change
 };
 
 // The current app run's physics world; set up by install_modules() (a use before that is a programming error).

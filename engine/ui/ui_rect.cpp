@@ -49,8 +49,8 @@ void UiRect::fill_parent() {
 RectPlacement UiRect::placement() const { return placement_in(placement_above(object())); }
 
 RectPlacement UiRect::placement_in(const RectPlacement& parent) const {
-    if (const Canvas* c = root_canvas_on(object())) return canvas_placement(*c);
-    if (const SafeArea* safe = object().get<SafeArea>(); safe && safe->enabled()) return safe->fitted(parent);
+    if (const Canvas* c = own_canvas_.on(object()); c && c->is_live() && c->is_root()) return canvas_placement(*c);
+    if (const SafeArea* safe = own_safe_area_.on(object()); safe && safe->enabled()) return safe->fitted(parent);
     const Vec2 size        = (anchor_max - anchor_min) * parent.size + size_delta;
     const Vec2 reference   = parent.size * (anchor_min + (anchor_max - anchor_min) * pivot);
     const Vec2 pivot_point = reference + anchored_position;

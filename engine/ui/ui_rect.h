@@ -8,11 +8,13 @@
 // An object without a UiRect between two rects passes its parent's rect through.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/ui_field.h"
 
 namespace engine {
 
 class Canvas;
+class SafeArea;
 
 // An axis-aligned box: bottom-left corner and size.
 struct UiBox {
@@ -62,6 +64,11 @@ public:
     Canvas*       canvas() const;
     // The nearest UiRect above this object, or null.
     const UiRect* parent_rect() const;
+
+private:
+    // The canvas and the safe area on its own object, which decide its placement before its values.
+    mutable HeldComponent<Canvas>   own_canvas_;
+    mutable HeldComponent<SafeArea> own_safe_area_;
 };
 
 }  // namespace engine

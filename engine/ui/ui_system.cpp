@@ -98,27 +98,31 @@ struct Walk {
     void visit(SceneObject& o, const RectPlacement& parent) {
         const std::size_t entry = seen ? seen->size() : 0;
         if (seen)
-            seen->push_back({Ref<SceneObject>(o), o.transform.local_scale(), o.children().size(), o.active_self(),
-                             parent, out.size(), out.size(), entry + 1});
-        if (o.active_self()) place(o, parent);
+            seen->push_back({Ref<SceneObject>(o), &o, o.transform.local_scale(), o.children().size(), o.active_self(),
+                             parent, out.size(), out.size(), entry + 1, nullptr, o.components_version(),
+                             scale_factor});
+        if (o.active_self()) place(o, parent, entry);
         if (seen) {
             (*seen)[entry].items_end   = out.size();
             (*seen)[entry].subtree_end = seen->size();
         }
     }
 
-    void place(SceneObject& o, const RectPlacement& parent) {
+    void place(SceneObject& o, const RectPlacement& parent, std::size_t entry) {
         const UiRect*       r     = o.get<UiRect>();
         const RectPlacement here  = r ? r->placement_in(parent) : parent;
         const UiBox         box   = here.box();
+        if (seen) (*seen)[entry].rect = r;
         // A world canvas is a rect of its world size even without a UiRect of its own.
         const Canvas* world = o.get<Canvas>();
         const bool    on_rect = r != nullptr || (world && world->in_world && world->is_live());
         for (auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->is_live())
-                out.push_back({g, on_rect, {screen_origin + box.min * scale_factor, box.size * scale_factor}});
+                out.push_back({g, on_rect, screen_box(box)});
         for (auto& child : o.children()) visit(*child, here);
     }
+
+    UiBox screen_box(const UiBox& box) const { return {screen_origin + box.min * scale_factor, box.size * scale_factor}; }
 };
 
 // A world canvas seen through a view: its screen box, and its distance for ordering.
@@ -165,8 +169,10 @@ std::vector<DrawItem> UiSystem::world_draw_list(const WorldView& view) const {
     return out;
 }
 
-const std::vector<DrawItem>& UiSystem::draw_list() const {
-    if (list_out_of_date()) build_draw_list();
+const std::vector<DrawItem>& UiSystem::draw_list() const { return kept_draw_list(reservations()); }
+
+const std::vector<DrawItem>& UiSystem::kept_draw_list(const std::vector<ScreenReservation>& reserved) const {
+    if (list_out_of_date(reserved)) build_draw_list();
     else if (!moved_rects_.empty()) place_moved_rects();
     return draw_list_;
 }
@@ -182,36 +188,44 @@ void UiSystem::place_moved_rects() const {
     ++list_version_;
 }
 
-// Walks the subtree of `object` again from the placement it was laid out in and writes its boxes
-// over the kept ones; false when the subtree no longer matches what the list holds. An object
-// the list was not built from (under a hidden parent, in no screen canvas) has nothing to place.
+// Places the subtree of `object` again from the placement it was laid out in, with the rects it
+// was laid out by, and writes its boxes over the kept ones; false when the subtree no longer
+// matches what the list holds (an object gone or changed in activity, children or components).
+// An object the list was not built from (under a hidden parent, in no screen canvas) has nothing
+// to place.
 bool UiSystem::place_again(const SceneObject& object) const {
-    const auto at = std::find_if(watched_.begin(), watched_.end(),
-                                 [&](const WatchedObject& w) { return w.object.get() == &object; });
+    const auto at = std::find_if(watched_.begin(), watched_.end(), [&](const WatchedObject& w) {
+        return w.address == &object && w.object.get() == &object;
+    });
     if (at == watched_.end()) return true;
-    const std::size_t     entry = std::size_t(at - watched_.begin());
-    const WatchedObject   old   = *at;
-    const Canvas*         root  = nullptr;
-    for (const SceneObject* o = &object; o; o = o->parent())
-        if (const Canvas* c = o->get<Canvas>(); c && c->is_live() && !c->in_world && c->is_root()) root = c;
-    if (!root) return false;
-    std::vector<DrawItem>      items;
-    std::vector<WatchedObject> seen;
-    Walk{root->scale_factor(), items, {0, 0}, &seen}.visit(*old.object, old.parent);
-    if (items.size() != old.items_end - old.first_item || seen.size() != old.subtree_end - entry) return false;
-    for (WatchedObject& w : seen) {
-        w.first_item += old.first_item;
-        w.items_end += old.first_item;
-        w.subtree_end += entry;
+    const std::size_t top = std::size_t(at - watched_.begin());
+    for (std::size_t i = top; i < at->subtree_end; ++i) {
+        const WatchedObject& w = watched_[i];
+        const SceneObject*   o = w.object.get();
+        if (!o || o->active_self() != w.active || o->children().size() != w.children ||
+            o->components_version() != w.components)
+            return false;
     }
-    std::copy(items.begin(), items.end(), draw_list_.begin() + std::ptrdiff_t(old.first_item));
-    std::copy(seen.begin(), seen.end(), watched_.begin() + std::ptrdiff_t(entry));
+    // Entries run depth first, so a parent is placed before its children read its placement.
+    for (std::size_t i = top; i < at->subtree_end; ++i) {
+        const WatchedObject& w = watched_[i];
+        if (!w.active) continue;
+        const RectPlacement here = w.rect ? w.rect->placement_in(w.parent) : w.parent;
+        const UiBox         box  = here.box();
+        const UiBox on_screen{box.min * w.scale_factor, box.size * w.scale_factor};
+        std::size_t own_items_end = w.items_end;
+        for (std::size_t child = i + 1; child < w.subtree_end; child = watched_[child].subtree_end) {
+            watched_[child].parent = here;
+            own_items_end          = std::min(own_items_end, watched_[child].first_item);
+        }
+        for (std::size_t item = w.first_item; item < own_items_end; ++item) draw_list_[item].screen_box = on_screen;
+    }
     return true;
 }
 
-bool UiSystem::list_out_of_date() const {
+bool UiSystem::list_out_of_date(const std::vector<ScreenReservation>& reserved) const {
     // The reservations are compared first so that their copy is always current.
-    const bool moved = reservations_moved();
+    const bool moved = reservations_moved(reserved);
     return dirty_ || moved || watched_objects_moved();
 }
 
@@ -225,8 +239,7 @@ bool UiSystem::watched_objects_moved() const {
     return false;
 }
 
-bool UiSystem::reservations_moved() const {
-    const std::vector<ScreenReservation> now = reservations();
+bool UiSystem::reservations_moved(const std::vector<ScreenReservation>& now) const {
     bool moved = now.size() != reservations_seen_.size();
     for (std::size_t i = 0; !moved && i < now.size(); ++i)
         moved = now[i].edge != reservations_seen_[i].edge || now[i].screen_box.min != reservations_seen_[i].box.min ||
@@ -309,6 +322,7 @@ void UiSystem::input_step() {
     std::vector<PointerSample> samples;
     if (pointer_source_) samples = pointer_source_();
     for (PointerTrack& t : tracks_) t.seen = false;
+    step_reservations_fresh_ = false;
     release_due_taps();
     for (const PointerSample& s : samples) dispatch(s);
     for (PointerTrack& t : tracks_)
@@ -327,16 +341,22 @@ UiSystem::PointerTrack& UiSystem::track_of(int id) {
 void UiSystem::dispatch(const PointerSample& s) {
     PointerTrack& track = track_of(s.id);
     track.seen          = true;
-    const auto   reserved = reservation_at(s.position);
-    Graphic*     hit    = reserved ? nullptr : topmost_at(s.position);
-    SceneObject* hit_object = hit ? &hit->object() : nullptr;
+    const ScreenReservation* reserved   = nullptr;
+    Graphic*                 hit        = hit_at(s.position, &reserved);
+    SceneObject*             hit_object = hit ? &hit->object() : nullptr;
     update_hover(track, hit_object, s);
     // Both edges in one frame: held afterwards means it went up, then down again.
     const bool up_first = s.pressed && s.released && s.held;
     if (up_first) release(track, hit_object, s);
     if (s.pressed) {
+        // Kept by value: the press may change what the reservations are.
+        std::optional<ScreenReservation> pressed_reservation;
+        if (reserved) pressed_reservation = *reserved;
         press(track, hit_object, s);
-        if (reserved && reserved->pressed) guarded_reservation_press(*reserved);
+        if (pressed_reservation && pressed_reservation->pressed) {
+            step_reservations_fresh_ = false;
+            guarded_reservation_press(*pressed_reservation);
+        }
     }
     if (s.held && !s.pressed && track.pressed && s.position != track.last_position) {
         drag(track.pressed.get(), s);
@@ -354,9 +374,28 @@ void UiSystem::release_due_taps() {
         if (!track.release_due) continue;
         const PointerSample s = *track.release_due;
         track.release_due.reset();
-        Graphic* hit = reservation_at(s.position) ? nullptr : topmost_at(s.position);
+        Graphic* hit = hit_at(s.position);
         release(track, hit ? &hit->object() : nullptr, s);
     }
+}
+
+const std::vector<ScreenReservation>& UiSystem::step_reservations() {
+    if (!step_reservations_fresh_) {
+        step_reservations_       = reservations();
+        step_reservations_fresh_ = true;
+    }
+    return step_reservations_;
+}
+
+// The topmost graphic taking the pointer, or null under a reservation (given in `reserved`).
+Graphic* UiSystem::hit_at(const Vec2& screen_point, const ScreenReservation** reserved) {
+    const std::vector<ScreenReservation>& now = step_reservations();
+    for (const ScreenReservation& r : now)
+        if (r.screen_box.contains(screen_point)) {
+            if (reserved) *reserved = &r;
+            return nullptr;
+        }
+    return topmost_in(kept_draw_list(now), screen_point);
 }
 
 void UiSystem::update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s) {
@@ -414,6 +453,7 @@ std::vector<Ref<PointerReceiver>> UiSystem::receivers_on(SceneObject& o, Pointer
 
 // Receivers are gathered first: a listener may add components or destroy the receiver.
 void UiSystem::send(SceneObject* to, PointerEventKind kind, const PointerSample& s) {
+    step_reservations_fresh_ = false;
     const PointerEvent e{kind, s.id, s.position};
     for (auto& r : receivers_on(*to, kind))
         if (r && r->is_live())
@@ -421,6 +461,7 @@ void UiSystem::send(SceneObject* to, PointerEventKind kind, const PointerSample&
 }
 
 void UiSystem::drag(SceneObject* pressed, const PointerSample& s) {
+    step_reservations_fresh_ = false;
     const PointerEvent e{PointerEventKind::down, s.id, s.position};
     for (auto& r : receivers_on(*pressed, PointerEventKind::down))
         if (r && r->is_live()) r->engine().guarded(r->describe() + " drag", [&] { r->on_drag(e); });

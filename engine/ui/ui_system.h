@@ -65,14 +65,18 @@ struct DrawItem {
 // places rects (the drawing ignores a UI object's position and turn). The placement it was laid
 // out in and the spans its subtree took let a moved rect be placed again in place.
 struct WatchedObject {
-    Ref<SceneObject> object;
-    Vec3             scale{1, 1, 1};
-    std::size_t      children = 0;
-    bool             active   = false;
-    RectPlacement    parent;
-    std::size_t      first_item  = 0;   // its subtree's draw items: [first_item, items_end)
-    std::size_t      items_end   = 0;
-    std::size_t      subtree_end = 0;   // its subtree's watched entries end here
+    Ref<SceneObject>   object;
+    const SceneObject* address  = nullptr;   // for finding the entry; `object` says whether it lives
+    Vec3               scale{1, 1, 1};
+    std::size_t        children = 0;
+    bool               active   = false;
+    RectPlacement      parent;
+    std::size_t        first_item  = 0;   // its subtree's draw items: [first_item, items_end)
+    std::size_t        items_end   = 0;
+    std::size_t        subtree_end = 0;   // its subtree's watched entries end here
+    const UiRect*      rect        = nullptr;   // the rect it was placed by, if any
+    unsigned long long components  = 0;         // its components' version then
+    float              scale_factor = 1;        // its canvas's screen pixels per unit then
 };
 
 // What the screen canvases' picture depends on besides the draw list: the graphic under the
@@ -167,6 +171,8 @@ private:
 
     void          dispatch(const PointerSample& sample);
     void          release_due_taps();
+    const std::vector<ScreenReservation>& step_reservations();
+    Graphic*      hit_at(const Vec2& screen_point, const ScreenReservation** reserved = nullptr);
     void          update_hover(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          press(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
     void          release(PointerTrack& track, SceneObject* hit_object, const PointerSample& s);
@@ -176,17 +182,18 @@ private:
 
     static SceneObject* receiver_object(SceneObject* from, PointerEventKind kind);
     static std::vector<Ref<PointerReceiver>> receivers_on(SceneObject& o, PointerEventKind kind);
-    static void         send(SceneObject* to, PointerEventKind kind, const PointerSample& s);
-    static void         drag(SceneObject* pressed, const PointerSample& s);
+    void                send(SceneObject* to, PointerEventKind kind, const PointerSample& s);
+    void                drag(SceneObject* pressed, const PointerSample& s);
 
     struct ReservationSeen {
         UiBox        box;
         ReservedEdge edge;
     };
     static Graphic* topmost_in(const std::vector<DrawItem>& items, const Vec2& screen_point);
-    bool list_out_of_date() const;
+    const std::vector<DrawItem>& kept_draw_list(const std::vector<ScreenReservation>& reserved) const;
+    bool list_out_of_date(const std::vector<ScreenReservation>& reserved) const;
     bool watched_objects_moved() const;
-    bool reservations_moved() const;
+    bool reservations_moved(const std::vector<ScreenReservation>& now) const;
     void build_draw_list() const;
     void place_moved_rects() const;
     bool place_again(const SceneObject& object) const;
@@ -199,6 +206,10 @@ private:
     unsigned long long                          enable_counter_ = 0;
     Ref<TextInput>                              focused_;
     std::vector<PointerTrack>                   tracks_;
+    // The reservations as the pointer dispatch of this frame reads them: fetched once, and again
+    // after anything was sent (a listener may show or hide what reserves the screen).
+    std::vector<ScreenReservation>              step_reservations_;
+    bool                                        step_reservations_fresh_ = false;
     mutable std::vector<DrawItem>               draw_list_;
     mutable std::vector<WatchedObject>          watched_;
     mutable std::vector<ReservationSeen>        reservations_seen_;

@@ -1,14 +1,17 @@
 #include "kits/character/enemy_brain.h"
 
 #include "engine/core/time.h"
+#include "engine/physics/rigid_body.h"
 #include "kits/character/ground_motion.h"
 #include "kits/character/health.h"
 
 namespace kits::character {
 
+engine::RigidBody* EnemyBrain::own_body() { return body_.on(object()); }
+
 void EnemyBrain::on_update() {
     if (Health* own = own_health(); own && own->dead) {
-        if (state_ != State::dead) halt_on_ground(object());
+        if (state_ != State::dead) halt_on_ground(own_body());
         state_ = State::dead;
         return;
     }
@@ -28,22 +31,22 @@ void EnemyBrain::on_update() {
     }
 }
 
-void EnemyBrain::on_disable() { halt_on_ground(object()); }
+void EnemyBrain::on_disable() { halt_on_ground(own_body()); }
 
-Health* EnemyBrain::own_health() const { return object().get<Health>(); }
+Health* EnemyBrain::own_health() const { return health_.on(object()); }
 
 Health* EnemyBrain::target_health() const { return target ? target->get_in_parents<Health>() : nullptr; }
 
 void EnemyBrain::chase(const engine::Vec3& to_target, double dt) {
     const engine::Vec3 direction = glm::normalize(to_target);
     turn_towards(object(), direction, turn_speed, dt);
-    move_on_ground(object(), direction, move_speed, dt);
+    move_on_ground(object(), own_body(), direction, move_speed, dt);
     state_ = State::chasing;
 }
 
 // Strikes at once on arriving, then every attack_interval while the target stays in reach.
 void EnemyBrain::attack(const engine::Vec3& to_target, double dt) {
-    halt_on_ground(object());
+    halt_on_ground(own_body());
     turn_towards(object(), to_target, turn_speed, dt);
     const double now = engine::scaled_time();
     if (state_ != State::attacking) next_strike_ = std::max(next_strike_, now);
@@ -56,7 +59,7 @@ void EnemyBrain::attack(const engine::Vec3& to_target, double dt) {
 }
 
 void EnemyBrain::go_idle() {
-    if (state_ == State::chasing) halt_on_ground(object());
+    if (state_ == State::chasing) halt_on_ground(own_body());
     state_ = State::idle;
 }
 

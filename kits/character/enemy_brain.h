@@ -7,6 +7,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
+namespace engine {
+class RigidBody;
+}
+
 namespace kits::character {
 
 class Health;
@@ -35,7 +39,11 @@ private:
     void    chase(const engine::Vec3& to_target, double dt);
     void    attack(const engine::Vec3& to_target, double dt);
     void    go_idle();
+    engine::RigidBody* own_body();
 
+    // Its own health and body, held between frames.
+    mutable engine::HeldComponent<Health>    health_;
+    engine::HeldComponent<engine::RigidBody> body_;
     State  state_       = State::idle;
     int    strikes_     = 0;
     double next_strike_ = 0;

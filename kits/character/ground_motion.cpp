@@ -10,9 +10,9 @@ engine::Vec3 flat(const engine::Vec3& v) { return {v.x, 0, v.z}; }
 
 float flat_distance(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(flat(a - b)); }
 
-void move_on_ground(engine::SceneObject& object, const engine::Vec3& direction, float speed, double dt) {
+void move_on_ground(engine::SceneObject& object, engine::RigidBody* body, const engine::Vec3& direction, float speed,
+                    double dt) {
     const engine::Vec3 step = flat(direction) * speed;
-    auto*              body = object.get<engine::RigidBody>();
     if (body && body->is_live() && !body->is_kinematic) {
         body->set_velocity({step.x, body->velocity().y, step.z});
     } else {
@@ -21,8 +21,7 @@ void move_on_ground(engine::SceneObject& object, const engine::Vec3& direction, 
     }
 }
 
-void halt_on_ground(engine::SceneObject& object) {
-    auto* body = object.get<engine::RigidBody>();
+void halt_on_ground(engine::RigidBody* body) {
     if (body && body->is_live() && !body->is_kinematic) body->set_velocity({0, body->velocity().y, 0});
 }
 

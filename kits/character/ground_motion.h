@@ -5,6 +5,10 @@
 #include "engine/core/math.h"
 #include "engine/core/scene_object.h"
 
+namespace engine {
+class RigidBody;
+}
+
 namespace kits::character {
 
 // The horizontal part of a vector (y dropped).
@@ -12,9 +16,12 @@ engine::Vec3 flat(const engine::Vec3& v);
 float        flat_distance(const engine::Vec3& a, const engine::Vec3& b);
 
 // Moves the object along the horizontal `direction` (unit or zero) at `speed` for `dt` seconds.
-void move_on_ground(engine::SceneObject& object, const engine::Vec3& direction, float speed, double dt);
-// Ends horizontal motion at once (a dynamic body keeps its vertical velocity).
-void halt_on_ground(engine::SceneObject& object);
+// `body` is the object's own body or null (a walker holds it between frames).
+void move_on_ground(engine::SceneObject& object, engine::RigidBody* body, const engine::Vec3& direction, float speed,
+                    double dt);
+// Ends the horizontal motion of the object's own body at once (a dynamic body keeps its vertical
+// velocity); nothing without a body.
+void halt_on_ground(engine::RigidBody* body);
 // Turns the object about the world up axis towards the horizontal `direction`, at most
 // `degrees_per_second` for `dt` seconds.
 void turn_towards(engine::SceneObject& object, const engine::Vec3& direction, float degrees_per_second, double dt);

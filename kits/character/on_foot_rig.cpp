@@ -32,12 +32,12 @@ bool belongs_to(const engine::Collider& collider, const engine::SceneObject& bod
 void OnFootRig::on_enable() { snap_camera(); }
 
 void OnFootRig::on_disable() {
-    if (body) halt_on_ground(*body);
+    if (body) halt_on_ground(body_rb_.on(*body));
 }
 
 void OnFootRig::on_update() {
     if (!body || !body->active_in_hierarchy()) return;
-    auto* ride = body->get<RideAction>();
+    auto* ride = ride_.on(*body);
     if (ride && ride->riding()) return;  // the two-wheeler reads the controls
     const float drag = use_pointer ? look_.update() : 0;
     if (drag != 0) body->transform.set_rotation(engine::euler(0, drag * look_speed, 0) * body->transform.rotation());
@@ -60,9 +60,9 @@ void OnFootRig::drive_body(float forward, float turn, bool run, bool jump, doubl
     const float  amount = std::min(1.0f, glm::length(push));
     const float  speed  = (run && forward > 0 ? run_speed : walk_speed) * amount;
     if (amount > 1e-4f) push = glm::normalize(push);
-    move_on_ground(b, push, speed, dt);
+    move_on_ground(b, body_rb_.on(b), push, speed, dt);
     if (jump && grounded()) {
-        if (auto* rb = b.get<engine::RigidBody>(); rb && !rb->is_kinematic) {
+        if (auto* rb = body_rb_.on(b); rb && !rb->is_kinematic) {
             const engine::Vec3 v = rb->velocity();
             rb->set_velocity({v.x, jump_speed, v.z});
             ++jumps_;
@@ -83,7 +83,7 @@ bool OnFootRig::grounded() const {
 
 engine::SceneObject* OnFootRig::followed() const {
     if (!body) return nullptr;
-    if (auto* ride = body->get<RideAction>(); ride && ride->riding()) return &ride->vehicle()->object();
+    if (auto* ride = ride_.on(*body); ride && ride->riding()) return &ride->vehicle()->object();
     return body.get();
 }
 
@@ -107,6 +107,12 @@ engine::Vec3 OnFootRig::clear_of_walls(const engine::SceneObject& target, const 
     const float        dist = glm::length(to);
     if (dist < 1e-3f) return goal;
     const engine::Vec3 dir = to / dist;
+    // On foot the body is what is followed: the nearest hit that is not its own is the wall.
+    if (&target == body.get()) {
+        const auto hit = engine::physics(engine()).raycast(target, eye, dir, dist + camera_margin, camera_mask,
+                                                           engine::QueryTriggers::ignore);
+        return hit ? eye + dir * std::max(kNearestCamera, hit->distance - camera_margin) : goal;
+    }
     for (const auto& hit : engine::physics(engine()).raycast_all(eye, dir, dist + camera_margin, camera_mask,
                                                                   engine::QueryTriggers::ignore)) {
         if (!hit.collider || belongs_to_player(hit.collider->object(), target)) continue;

@@ -14,7 +14,13 @@
 #include "engine/physics/layer_mask.h"
 #include "kits/character/pointer_look.h"
 
+namespace engine {
+class RigidBody;
+}
+
 namespace kits::character {
+
+class RideAction;
 
 class OnFootRig : public engine::Component {
 public:
@@ -57,6 +63,9 @@ private:
     bool                 belongs_to_player(const engine::SceneObject& hit, const engine::SceneObject& target) const;
     void                 place_camera(double dt);
 
+    // The body's ride and its own body, held between frames.
+    mutable engine::HeldComponent<RideAction>        ride_;
+    engine::HeldComponent<engine::RigidBody>         body_rb_;
     int          jumps_ = 0;
     engine::Vec2 stick_{0, 0};
     PointerLook  look_;

@@ -5,7 +5,12 @@
 // Given a path, the walker starts at the waypoint nearest to it.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "kits/character/waypoint_path.h"
+
+namespace engine {
+class RigidBody;
+}
 
 namespace kits::character {
 
@@ -33,7 +38,9 @@ private:
     bool can_walk() const;
     void walk_towards_current(double dt);
     void advance();
+    engine::RigidBody* own_body();
 
+    engine::HeldComponent<engine::RigidBody> body_;   // its own body, held between frames
     bool stopped_  = false;
     bool finished_ = false;
 };

@@ -156,6 +156,29 @@ TEST_F(EngineTest, DestroyingAComponentKeepsTheObject) {
     EXPECT_TRUE(o.alive());
 }
 
+// A held search answers as a fresh get<T>() would, through every change of what the object holds.
+TEST_F(EngineTest, HeldComponentFollowsTheObjectsComponents) {
+    auto&                   o = make("o");
+    auto&                   other = make("other");
+    HeldComponent<Counter>  held;
+    EXPECT_EQ(held.on(o), nullptr);             // an empty answer is kept...
+    Counter& first = o.add<Counter>();
+    EXPECT_EQ(held.on(o), &first);              // ...until a component joins
+    o.add<Counter>();
+    EXPECT_EQ(held.on(o), &first);              // the first stays the first
+    Counter& elsewhere = other.add<Counter>();
+    EXPECT_EQ(held.on(other), &elsewhere);      // another object is searched anew
+    EXPECT_EQ(held.on(o), &first);
+    engine().destroy(first);
+    run_frames(1);
+    EXPECT_EQ(held.on(o), o.get<Counter>());    // the one being torn down is not kept
+    EXPECT_NE(held.on(o), nullptr);
+    Ref<SceneObject> gone(other);
+    engine().destroy(other);
+    run_frames(1);
+    EXPECT_EQ(held.on(gone), nullptr);
+}
+
 TEST_F(EngineTest, ExceptionInOneHookLeavesOthersRunning) {
     auto& o = make();
     o.add<Thrower>();

@@ -233,3 +233,33 @@ TEST(EngineServices, ManyServicesStillEndInReverseOrder) {
     }
     EXPECT_EQ(*ended, std::vector<int>(installed.rbegin(), installed.rend()));
 }
+
+namespace {
+// A service that, as it ends, notes whether the Noting<1> service still answers.
+struct AsksAsItEnds {
+    Engine*               engine = nullptr;
+    std::shared_ptr<bool> found_other;
+    ~AsksAsItEnds() {
+        if (found_other) *found_other = engine->service<Noting<1>>() != nullptr;
+    }
+};
+}  // namespace
+
+// A service set again is the one found from then on; while the services end, one that has ended
+// already reads as missing to those that end after it.
+TEST(EngineServices, LookupsFollowReplacementAndTheEnd) {
+    auto ended       = std::make_shared<std::vector<int>>();
+    auto found_other = std::make_shared<bool>(true);
+    {
+        EngineConfig config;
+        config.echo_log = false;
+        Engine e(config);
+        e.set_service(std::make_shared<AsksAsItEnds>(AsksAsItEnds{&e, found_other}));
+        e.set_service(std::make_shared<Noting<1>>(Noting<1>{ended}));
+        auto second = std::make_shared<Noting<1>>(Noting<1>{ended});
+        e.set_service(second);
+        EXPECT_EQ(e.service<Noting<1>>(), second.get());
+        EXPECT_EQ(e.service<Noting<2>>(), nullptr);
+    }
+    EXPECT_FALSE(*found_other);
+}

@@ -1,4 +1,8 @@
 // Sphere and ray queries with layer masks and the trigger option; layer names.
+#include <optional>
+#include <random>
+
+#include "engine/physics/ground_collider.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace physics_tests {
@@ -130,6 +134,79 @@ TEST_F(PhysicsTest, RaysMeetStillAndMovingThingsAlike) {
     ASSERT_TRUE(past);
     EXPECT_EQ(past->collider->object().name, "box 32");
     EXPECT_NEAR(past->distance, 2.5f, 1e-3f);
+}
+
+// Where a ray first enters an upright box, by plain slab sums; nothing when it misses or starts inside.
+std::optional<float> slab_entry(const Vec3& origin, const Vec3& direction, float reach, const Vec3& centre, const Vec3& size) {
+    float enter = -1e30f, leave = 1e30f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float lo = centre[axis] - size[axis] / 2 - origin[axis], hi = centre[axis] + size[axis] / 2 - origin[axis];
+        if (direction[axis] == 0) {
+            if (lo > 0 || hi < 0) return std::nullopt;
+            continue;
+        }
+        float in = lo / direction[axis], out = hi / direction[axis];
+        if (in > out) std::swap(in, out);
+        enter = std::max(enter, in);
+        leave = std::min(leave, out);
+    }
+    if (enter <= 0 || enter > leave || enter > reach) return std::nullopt;
+    return enter;
+}
+
+// Short rays and long ones, over the ground among still boxes and moving bodies, each meet the
+// nearest thing in their way; so does a ray right after a box joined, before any step.
+TEST_F(PhysicsTest, RaysOfEveryLengthMeetTheNearestOfManyBoxes) {
+    make("ground").add<GroundCollider>();
+    std::mt19937                          random(11);
+    std::uniform_real_distribution<float> spread(-1, 1);
+    struct Placed {
+        SceneObject* object;
+        Vec3         size;
+    };
+    std::vector<Placed>     boxes;
+    std::vector<RigidBody*> movers;
+    for (int i = 0; i < 150; ++i) {
+        const Vec3   size(2.5f + 2 * spread(random), 1.5f + spread(random), 2.5f + 2 * spread(random));
+        SceneObject& o = box("box " + std::to_string(i), Vec3(60 * spread(random), 2 + spread(random), 60 * spread(random)), size);
+        boxes.push_back({&o, size});
+        if (i % 3 == 0) movers.push_back(&body_on(o, true));
+    }
+    step();
+    for (RigidBody* b : movers) b->move_position(b->object().transform.position() + Vec3(8 * spread(random), 0, 8 * spread(random)));
+    step();
+
+    auto check = [&](const Vec3& origin, const Vec3& direction, float reach) {
+        std::optional<float> nearest;
+        std::string          name;
+        if (direction.y < 0 && origin.y / -direction.y <= reach) nearest = origin.y / -direction.y, name = "ground";
+        for (const Placed& b : boxes)
+            if (auto t = slab_entry(origin, direction, reach, b.object->transform.position(), b.size); t && (!nearest || *t < *nearest))
+                nearest = t, name = b.object->name;
+        const auto hit = world().raycast(origin, direction, reach);
+        ASSERT_EQ(hit.has_value(), nearest.has_value()) << name;
+        if (!hit) return;
+        EXPECT_EQ(hit->collider->object().name, name);
+        EXPECT_NEAR(hit->distance, *nearest, 1e-3f) << name;
+    };
+    const float reaches[] = {2, 9, 30, 400};
+    for (int k = 0; k < 800; ++k) {
+        const Vec3 origin(70 * spread(random), 2.5f + 2 * spread(random), 70 * spread(random));
+        const Vec3 direction = glm::normalize(Vec3(spread(random), 0.3f * spread(random), spread(random)));
+        check(origin, direction, reaches[k % 4]);
+    }
+    SceneObject& late = box("late", Vec3(0, 2, 5), Vec3(1));
+    boxes.push_back({&late, Vec3(1)});
+    check(Vec3(0, 2, 0), kForward, 9);
+
+    // A still box moved into a ray's way, and one taken out of another's.
+    boxes[1].object->transform.set_position(Vec3(0, 2, -5));
+    const Vec3 gone_from = boxes[2].object->transform.position();
+    engine().destroy(*boxes[2].object);
+    boxes.erase(boxes.begin() + 2);
+    step();
+    check(Vec3(0, 2, 0), -kForward, 9);
+    check(gone_from - Vec3(0, 0, 6), kForward, 9);
 }
 
 // A body with several colliders: queries name the collider that was hit, not just the body.

@@ -126,6 +126,12 @@ TEST_F(DrawListCache, EachKindOfChangeBuildsTheListAgainAsFromScratch) {
         {"canvas order", [&] { canvas().get<Canvas>()->sort_order = 3; }},
         {"screen size", [&] { ui(engine()).set_screen_size({1920, 1080}); }},
         {"another canvas", [&] { element(canvas_object(5), "top", {10, 10}, {10, 10}).add<Image>(); }},
+        {"safe area added to a rect", [&] { label->object().add<SafeArea>(); }},
+        {"rect disabled", [&] { label->object().get<UiRect>()->set_enabled(false); }},
+        {"disabled rect destroyed, its parent moved", [&] {
+             engine().destroy(*label->object().get<UiRect>());
+             ok->object().get<UiRect>()->anchored_position = Vec2(200, 80);
+         }},
     };
     for (const Case& c : cases) {
         const auto before = version();

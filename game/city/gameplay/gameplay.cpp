@@ -41,20 +41,6 @@ constexpr float  kHealthButtonBelow  = 1500;  // the health button shows below t
 constexpr double kMissionOfferPeriod = 60;    // seconds between two mission offers
 constexpr int    kNeverSleep         = -1;    // display sleep timeout: never
 
-void set_route_start(const Object& routes, const Object& body) {
-    if (!routes) return;
-    if (auto* route = routes->get<kits::minimap::MinimapRoute>()) route->set_start(body);
-}
-
-void show_minimap_camera_of(const engine::Ref<kits::minimap::MinimapRenderer>& renderer, const Object& body) {
-    if (renderer && body) renderer->show(body->get<kits::minimap::MinimapCamera>());
-}
-
-void point_population_at(const Object& population, const Object& body) {
-    if (!population || !body) return;
-    if (auto* manager = population->get<PopulationManager>()) manager->player = body;
-}
-
 // A car is driven while the driving camera is on: a car of the roster after getting in, or a
 // traffic car taken over. Getting in or out, on foot and flying it is off.
 bool drives_a_car(const engine::Ref<kits::vehicle::VehicleCamera>& driving_camera) {
@@ -111,11 +97,10 @@ void gameplay::on_start() {
 
 void gameplay::on_update() {
     if (!is_instance()) return;
-    if (Gangster)
-        if (auto* health = Gangster->get<kits::character::Health>()) {
-            if (health->health < kHealthButtonBelow) show(health_btn);
-            else hide(health_btn);
-        }
+    if (auto* health = gangster_health_.on(Gangster)) {
+        if (health->health < kHealthButtonBelow) show(health_btn);
+        else hide(health_btn);
+    }
     track_player_body();
     adTimer += engine::delta_time();
     if (engine::Time::reached(adTimer, adInterval)) {
@@ -124,19 +109,24 @@ void gameplay::on_update() {
     }
 }
 
+void gameplay::point_population_at(const Object& body) {
+    if (!body) return;
+    if (auto* manager = population_manager_.on(Population)) manager->player = body;
+}
+
 void gameplay::track_player_body() {
     if (activeplayer.empty()) return;
     const Object& on_foot = activeplayer.front();
     if (on_foot && on_foot->active_in_hierarchy()) {
-        point_population_at(Population, on_foot);
-        set_route_start(minimap_routes, on_foot);
-        show_minimap_camera_of(minimap_render, on_foot);
+        point_population_at(on_foot);
+        if (auto* route = route_.on(minimap_routes)) route->set_start(on_foot);
+        if (minimap_render) minimap_render->show(body_camera_.on(*on_foot));
         return;
     }
     for (std::size_t i = 1; i < activeplayer.size(); ++i) {
         const Object& body = activeplayer[i];
         if (!body || !body->active_in_hierarchy()) continue;
-        point_population_at(Population, body);
+        point_population_at(body);
         if (CarSwapManager::instance) CarSwapManager::instance->minimap_traffic();
         return;
     }

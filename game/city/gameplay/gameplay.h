@@ -33,9 +33,15 @@ class Slider;
 class TimelinePlayer;
 }  // namespace engine
 
-namespace kits::minimap {
-class MinimapRenderer;
+namespace kits::character {
+class Health;
 }
+namespace kits::minimap {
+class MinimapCamera;
+class MinimapRenderer;
+class MinimapRoute;
+}
+class PopulationManager;
 namespace kits::vehicle {
 class VehicleCamera;
 }
@@ -146,6 +152,11 @@ private:
     double adTimer    = 0;   // game seconds since the last timed interstitial
     double adInterval = 90;  // period of the timed interstitial
     bool  passed_started_[5] = {};  // per mission: its passed sequence started in this run
+    // What the per-frame loop asks of the same objects each frame, kept between frames.
+    engine::HeldComponent<kits::character::Health>      gangster_health_;
+    engine::HeldComponent<PopulationManager>            population_manager_;
+    engine::HeldComponent<kits::minimap::MinimapRoute>  route_;
+    engine::HeldComponent<kits::minimap::MinimapCamera> body_camera_;
 
 public:
     // --- hooks (gameplay.cpp)
@@ -228,6 +239,7 @@ private:
     bool is_instance() const { return Instance.get() == this; }
     int  stored_car_index() const;
     void track_player_body();
+    void point_population_at(const Object& body);
     void count_defeat(int mission, int& defeats, int target);
     void start_passed(int mission);
     void accept(int mission);
