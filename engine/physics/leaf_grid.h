@@ -1,10 +1,10 @@
 #pragma once
-// The leaves of the broadphase's trees filed by the ground cells (8 m squares across x and z) their
-// boxes cover, for short rays. A tree walk from the root tests every box on the way down to the
-// leaves a ray meets, and an endless ground's box makes all of its ancestors as wide as the city,
-// so that every ray enters them; a short ray here looks only at the few leaves filed under its own
-// cells, plus the few leaves too large to file (over 256 cells, such as the ground), which every
-// ray looks at.
+// The leaves of the broadphase's trees filed by the ground cells (12 m squares across x and z)
+// their boxes cover, for short rays. A tree walk from the root tests every box on the way down to
+// the leaves a ray meets, and an endless ground's box makes all of its ancestors as wide as the
+// city, so that every ray enters them; a short ray here looks only at the few leaves filed under
+// its own cells, plus the few leaves too large to file (over 256 cells, such as the ground), which
+// every ray looks at.
 //
 // The grid holds the leaves as they were at rebuild(); it must be rebuilt whenever a tree changes.
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace engine {
 
 class LeafGrid {
 public:
-    static constexpr btScalar kCell         = 8;    // metres along a cell's side
+    static constexpr btScalar kCell         = 12;   // metres along a cell's side
     static constexpr int      kMostRayCells  = 16;   // a ray's box over more cells is long
     static constexpr int      kMostLeafCells = 256;  // a leaf's box over more cells is large
 

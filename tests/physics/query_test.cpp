@@ -195,9 +195,13 @@ TEST_F(PhysicsTest, RaysOfEveryLengthMeetTheNearestOfManyBoxes) {
         const Vec3 direction = glm::normalize(Vec3(spread(random), 0.3f * spread(random), spread(random)));
         check(origin, direction, reaches[k % 4]);
     }
-    SceneObject& late = box("late", Vec3(0, 2, 5), Vec3(1));
+    // Away from the others: a box that joins is met at once, and one that leaves is not.
+    SceneObject& late = box("late", Vec3(200, 2, 205), Vec3(1));
     boxes.push_back({&late, Vec3(1)});
-    check(Vec3(0, 2, 0), kForward, 9);
+    check(Vec3(200, 2, 200), kForward, 9);
+    late.get<BoxCollider>()->set_enabled(false);
+    boxes.pop_back();
+    check(Vec3(200, 2, 200), kForward, 9);
 
     // A still box moved into a ray's way, and one taken out of another's.
     boxes[1].object->transform.set_position(Vec3(0, 2, -5));
