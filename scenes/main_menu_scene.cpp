@@ -183,7 +183,7 @@ void build_garage(Menu& m) {
     m.spoiler = &garage.add<Set_Spoiler>();
 
     shape_child(garage, "floor", engine::PrimitiveShape::plane, plain_material("garage_floor", {0.3f, 0.3f, 0.32f, 1}),
-                {0, 0, 0}, {3, 1, 3});
+                {0, 0, 0}, {40, 1, 40});
     for (int car = 0; car < kPlayerCars; ++car) {
         engine::Ref<engine::SceneObject> model;
         CarParts                         parts = build_car(garage, car, model);
@@ -246,7 +246,7 @@ void build_main_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_modes_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "ModesPanel", false);
+    engine::SceneObject& shown = ui::panel(canvas, "ModesPanel", false, ui::kScreenColour);
     m.menu->ModesPanel         = shown;
     engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Choose a mode", {0, 250}, {800, 80}, 48);
@@ -354,7 +354,7 @@ void build_customization_panel(Menu& m, engine::SceneObject& canvas) {
 }
 
 void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "SettingsPanel", false);
+    engine::SceneObject& shown = ui::panel(canvas, "SettingsPanel", false, ui::kScreenColour);
     m.menu->SettingsPanel      = shown;
     engine::SceneObject& panel = ui::safe_area(shown);
     ui::text(panel, "title", "Settings", {0, 280}, {600, 70}, 44);
@@ -366,10 +366,14 @@ void build_settings_panel(Menu& m, engine::SceneObject& canvas) {
     m.sound->sounddon  = menu_button(m, panel, "sounddon", "On", {60, 70}, sound + "SoundOff", m.sound, {}, {160, 60}).object();
     m.sound->sounddoff = menu_button(m, panel, "sounddoff", "Off", {60, 70}, sound + "SoundOn", m.sound, {}, {160, 60}).object();
     ui::text(panel, "controls", "Driving controls", {0, -20}, {600, 50}, 30);
+    auto& shown_type = panel.add<ShownControlType>();
     for (int c = 0; c < 4; ++c)
-        menu_button(m, panel, with_arg("MenuController.ChangeControl", c), control_type_name(c),
-                    {-300.0f + 200.0f * float(c), -100}, "MenuController.ChangeControl", m.menu, {c}, {180, 60});
-    panel.add<ShownControlType>().label = ui::text(panel, "chosen controls", "", {0, -150}, {600, 34}, 24);
+        shown_type.buttons.push_back(
+            menu_button(m, panel, with_arg("MenuController.ChangeControl", c), control_type_name(c),
+                        {-300.0f + 200.0f * float(c), -100}, "MenuController.ChangeControl", m.menu, {c}, {180, 60})
+                .object()
+                .get<engine::Image>());
+    shown_type.label = ui::text(panel, "chosen controls", "", {0, -150}, {600, 34}, 24);
     menu_button(m, panel, "", "Remove ads", {0, -200}, "AdsController.RemoveAds", nullptr, {}, {260, 60});
     menu_button(m, panel, "", "Back", {-480, -300}, "MenuController.LoadMenu", m.menu);
     build_ad_test_panel(panel, *m.sound);
@@ -412,7 +416,7 @@ engine::Button& choice_row(Menu& m, engine::SceneObject& panel, const std::strin
 }
 
 void build_profile_panel(Menu& m, engine::SceneObject& canvas) {
-    engine::SceneObject& shown = ui::panel(canvas, "profilepanel", false);
+    engine::SceneObject& shown = ui::panel(canvas, "profilepanel", false, ui::kScreenColour);
     m.menu->profilepanel       = shown;
     m.profile                  = &shown.add<Profile_Select>();
     engine::SceneObject& panel = ui::safe_area(shown);
@@ -562,8 +566,7 @@ void build_main_menu_scene(engine::Scene& scene) {
     m.sound = &canvas.add<SoundController>();
     hold_ui_art(canvas);
     build_garage(m);
-    ui::picture(canvas, "background", "menu_background", {0, 0}, {1280, 720}, {0.05f, 0.07f, 0.12f, 0.35f}).raycast_target =
-        false;
+    ui::backdrop(canvas, "background", "menu_background", {0.05f, 0.07f, 0.12f, 0.35f});
     build_main_panel(m, canvas);
     build_modes_panel(m, canvas);
     build_players_panel(m, canvas);

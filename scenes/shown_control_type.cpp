@@ -13,8 +13,11 @@ const char* control_type_name(int type) {
 }
 
 void ShownControlType::on_update() {
+    const int chosen = kits::vehicle::DrivingControls::control_type();
+    for (std::size_t type = 0; type < buttons.size(); ++type)
+        if (buttons[type]) buttons[type]->colour = int(type) == chosen ? chosen_colour : other_colour;
     if (!label) return;
-    const std::string shown = std::string("Driving with: ") + control_type_name(kits::vehicle::DrivingControls::control_type());
+    const std::string shown = std::string("Driving with: ") + control_type_name(chosen);
     if (label->text != shown) label->text = shown;
 }
 

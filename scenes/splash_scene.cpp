@@ -7,8 +7,11 @@
 #include "engine/media/audio_mixer.h"
 #include "engine/media/audio_source.h"
 #include "engine/render/assets.h"
+#include "engine/ui/safe_area.h"
+#include "engine/ui/ui_rect.h"
 #include "game/shell/splash.h"
 #include "kits/tween/tween.h"
+#include "scenes/picture_cover.h"
 #include "scenes/scene_checks.h"
 #include "scenes/ui_art.h"
 #include "scenes/ui_builder.h"
@@ -36,6 +39,16 @@ engine::SceneObject& build_video(engine::SceneObject& canvas) {
     return video;
 }
 
+// A dark strip across the whole width of `area` behind a line of text.
+void band(engine::SceneObject& area, const std::string& name, float y, float height) {
+    engine::Image& strip = ui::picture(area, name, "", {0, y}, {1280, height}, {0, 0, 0, 0.45f});
+    strip.raycast_target = false;
+    auto* rect           = strip.object().get<engine::UiRect>();
+    rect->anchor_min     = engine::Vec2(0, 0.5f);
+    rect->anchor_max     = engine::Vec2(1, 0.5f);
+    rect->size_delta     = engine::Vec2(0, height);
+}
+
 }  // namespace
 
 void build_splash_scene(engine::Scene& scene) {
@@ -54,13 +67,14 @@ void build_splash_scene(engine::Scene& scene) {
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const std::string name = "splash" + std::to_string(i);
         engine::SceneObject& page = ui::panel(canvas, name, false, {0, 0, 0, 1});
-        auto& picture = ui::stretched(page, "picture").add<engine::Image>();
-        picture.picture        = name;
+        engine::Image& picture = ui::picture(page, "picture", name, {0, 0}, {1280, 720});
         picture.raycast_target = false;
+        picture.object().add<PictureCover>().aspect = float(kSlideWidth) / float(kSlideHeight);
         engine::SceneObject& safe = ui::safe_area(page);
-        ui::picture(safe, "title band", "", {0, 260}, {1280, 120}, {0, 0, 0, 0.45f}).raycast_target = false;
+        safe.get<engine::SafeArea>()->stretch_width = true;  // the bands reach both edges of a wide screen
+        band(safe, "title band", 260, 120);
         ui::text(safe, "title", "STREETLINE", {0, 260}, {900, 100}, 72);
-        ui::picture(safe, "caption band", "", {0, -270}, {1280, 80}, {0, 0, 0, 0.45f}).raycast_target = false;
+        band(safe, "caption band", -270, 80);
         ui::text(safe, "caption", kCaptions[i], {0, -270}, {1000, 70}, 40);
         *pictures[i] = page;
     }

@@ -266,7 +266,7 @@ std::shared_ptr<Texture> logo() {
 }
 
 std::shared_ptr<Texture> slide(int i) {
-    constexpr int w = 512, h = 288;
+    constexpr int w = kSlideWidth, h = kSlideHeight;
     static constexpr std::array<std::array<Rgba8, 2>, kSplashSlides> kSkies{{
         {{{40, 30, 80, 255}, {240, 120, 80, 255}}},   // dusk over the city
         {{{60, 140, 220, 255}, {180, 220, 250, 255}}},  // a day's drive

@@ -15,6 +15,8 @@ namespace scenes {
 inline constexpr int kAvatarPictures = 4;
 inline constexpr int kFlagPictures   = 4;
 inline constexpr int kSplashSlides   = 5;
+inline constexpr int kSlideWidth     = 512;  // a splash slide's picture, in pixels
+inline constexpr int kSlideHeight    = 288;
 
 // Makes every picture that the assets do not hold yet; returns them all.
 std::vector<std::shared_ptr<engine::Texture>> make_ui_art();

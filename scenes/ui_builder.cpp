@@ -52,6 +52,14 @@ engine::Image& picture(engine::SceneObject& parent, std::string name, std::strin
     return image;
 }
 
+engine::Image& backdrop(engine::SceneObject& parent, std::string name, std::string picture_name, engine::Vec4 colour) {
+    auto& image          = stretched(parent, std::move(name)).add<engine::Image>();
+    image.picture        = std::move(picture_name);
+    image.colour         = colour;
+    image.raycast_target = false;
+    return image;
+}
+
 engine::Text& text(engine::SceneObject& parent, std::string name, std::string content, engine::Vec2 position,
                    engine::Vec2 size, int font_size) {
     auto& t          = rect(parent, std::move(name), position, size).add<engine::Text>();

@@ -20,6 +20,8 @@
 namespace scenes::ui {
 
 inline const engine::Vec4 kPanelColour{0.08f, 0.09f, 0.12f, 0.92f};
+// A screen that stands in for the view behind it: opaque, so no edge of that view shows through.
+inline const engine::Vec4 kScreenColour{0.08f, 0.09f, 0.12f, 1};
 inline const engine::Vec4 kButtonColour{0.20f, 0.45f, 0.85f, 1};
 inline const engine::Vec4 kTextColour{1, 1, 1, 1};
 
@@ -46,6 +48,10 @@ engine::SceneObject& panel(engine::SceneObject& parent, std::string name, bool s
 // A picture (an image with a picture name) of a given size.
 engine::Image& picture(engine::SceneObject& parent, std::string name, std::string picture_name, engine::Vec2 position,
                        engine::Vec2 size, engine::Vec4 colour = {1, 1, 1, 1});
+// A picture stretched over its parent that lets presses through: a screen's backdrop, which covers a
+// tall or wide screen evenly whatever its shape.
+engine::Image& backdrop(engine::SceneObject& parent, std::string name, std::string picture_name,
+                        engine::Vec4 colour = {1, 1, 1, 1});
 
 engine::Text& text(engine::SceneObject& parent, std::string name, std::string content, engine::Vec2 position,
                    engine::Vec2 size = {400, 60}, int font_size = 28);

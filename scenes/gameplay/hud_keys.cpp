@@ -52,9 +52,15 @@ engine::Button* ActionKeys::target(const std::string& action) const {
     return nullptr;
 }
 
+void ActionKeys::grey_pause_during_results(const gameplay* g) {
+    const bool refused = g && g->result_shown();
+    if (pause_button && pause_button->interactable == refused) pause_button->interactable = !refused;
+}
+
 void ActionKeys::on_update() {
     engine::Input& in = engine::input();
     const gameplay* g = gameplay::Instance.get();
+    grey_pause_during_results(g);
     for (const Binding& b : bindings) {
         if (!in.action_pressed(b.action)) continue;
         // An offer met again while a mission runs is left to the mouse: the key would restart it.
@@ -77,6 +83,8 @@ void build_action_keys(Assembly& a) {
                 if (wired.operation == op && wired.button) binding.buttons.push_back(wired.button);
         keys.bindings.push_back(std::move(binding));
     }
+    for (const WiredButton& wired : a.buttons)
+        if (wired.operation == "gameplay.pause" && wired.button) keys.pause_button = wired.button;
     if (a.controller->minimap_render)
         keys.minimap = engine::Ref<engine::UiRect>(a.controller->minimap_render->object().get<engine::UiRect>());
 }

@@ -4,7 +4,8 @@
 // exactly as a press on it would, so a key does what the button does and nothing where the
 // button is hidden. The buttons' labels show their key ("Get in [E]"). The "map" action toggles
 // a larger minimap. While a mission runs, "accept" only continues from the passed panel: an
-// offer met again on the way is left to the mouse.
+// offer met again on the way is left to the mouse. The pause button is greyed while a mission's
+// result panel shows, since the city refuses a pause then: neither it nor its key seems to work.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     };
     std::vector<Binding>        bindings;
     engine::Ref<engine::UiRect> minimap;   // the map image the "map" action enlarges
+    engine::Ref<engine::Button> pause_button;  // greyed while a result panel shows
     engine::Vec2                small_map{220, 220};
     engine::Vec2                large_map{480, 480};
 
@@ -36,6 +38,7 @@ public:
 
 private:
     void label_buttons();
+    void grey_pause_during_results(const gameplay* g);
     bool enlarged_ = false;
 };
 

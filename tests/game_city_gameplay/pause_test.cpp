@@ -73,6 +73,37 @@ TEST_F(Pause, ResumeBringsTheDrivingControlsBackOnlyWhileDriving) {
     }
 }
 
+// A mission's result panel holds the player's next choice: a pause pressed while it shows is
+// refused, one staged when the result came gives way to it, and an open pause closes for it; the
+// two panels never stand on screen together.
+TEST_F(Pause, AResultPanelIsNeverCoveredOrJoinedByThePausePanel) {
+    struct Case {
+        const char* name;
+        double      pause_at;   // seconds after the start; the result shows at 1 s
+        bool        mission_failed;
+    };
+    for (const Case c : {Case{"pause during the fail panel", 2, true}, Case{"pause during the passed panel", 2, false},
+                         Case{"result during the pause's ad", 0, true}, Case{"result over an open pause", -6, false}}) {
+        SCOPED_TRACE(c.name);
+        city->failpanel->set_active(false);
+        city->mission_passed->set_active(false);
+        const Object result = c.mission_failed ? city->failpanel : city->mission_passed;
+        if (c.pause_at < 1) {
+            city->pause();
+            run_seconds(1 - c.pause_at);
+        }
+        city->show_result(result);
+        if (c.pause_at > 1) city->pause();
+        for (int step = 0; step < 12; ++step) {
+            run_seconds(0.5);
+            ASSERT_FALSE(active(city->pausepanel)) << "after " << 0.5 * (step + 1) << " s";
+        }
+        EXPECT_TRUE(active(result));
+        EXPECT_FALSE(active(city->loadingpanel));
+        EXPECT_EQ(engine::audio().volume(), 1) << "the pause's mute is undone";
+    }
+}
+
 struct LeaveCase {
     const char* name;
     void (gameplay::*op)();

@@ -35,6 +35,14 @@ struct Triggers : CityTest {
         z.add_child("marker");
         return box;
     }
+    // The body walks (through physics) into car 1's boarding zone at (0, 0, 60).
+    void walk_into_car_zone() {
+        body(city->Gangster).is_kinematic = true;
+        zone("Player2", engine::Vec3(0, 0, 60));
+        run_frames(3);
+        city->Gangster->transform.set_position(engine::Vec3(0, 0, 60));
+        run_frames(3);
+    }
     Playercollision&    on_foot() { return *city->Gangster->get<Playercollision>(); }
     carplayercollision& in_car() { return *city->cars[0]->get<carplayercollision>(); }
     Object              driven() { return city->cars[city->carno]; }
@@ -262,17 +270,32 @@ TEST_F(Triggers, MissionFourArrivalInACarTakesTwelveSecondsAndKeepsTheRigOff) {
 // --- real bodies in real zones
 
 TEST_F(Triggers, WalkingIntoABoardingZoneThroughPhysics) {
-    body(city->Gangster).is_kinematic = true;
-    zone("Player2", engine::Vec3(0, 0, 60));
-    run_frames(3);
-    city->Gangster->transform.set_position(engine::Vec3(0, 0, 60));
-    run_frames(3);
+    walk_into_car_zone();
     EXPECT_EQ(city->carno, 1);
     EXPECT_TRUE(active(city->Door_btn_Enter));
     city->Gangster->transform.set_position(engine::Vec3(0, 0, 80));
     run_frames(3);
     EXPECT_EQ(city->carno, 0);
     EXPECT_FALSE(active(city->Door_btn_Enter));
+}
+
+// Boarding the helicopter next to a car puts the body away without an exit call: the car's
+// button goes with it, and comes back only when the body stands at the car again.
+TEST_F(Triggers, FlyingFromBesideACarShowsNoCarButton) {
+    walk_into_car_zone();
+    ASSERT_TRUE(active(city->Door_btn_Enter));
+    city->bike_btn->set_active(true);
+
+    city->helecpter_enter();
+    run_frames(3);
+    EXPECT_FALSE(active(city->Door_btn_Enter)) << "no car to get into from the air";
+    EXPECT_FALSE(active(city->bike_btn));
+
+    city->hp_exit_pos->transform.set_position(engine::Vec3(0, 0, 60));
+    city->helecpter_exit();
+    run_frames(3);
+    EXPECT_TRUE(active(city->Door_btn_Enter)) << "landed beside the car again";
+    EXPECT_EQ(city->carno, 1);
 }
 
 TEST_F(Triggers, DrivingThroughAStartZoneThroughPhysics) {

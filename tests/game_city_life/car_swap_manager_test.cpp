@@ -266,6 +266,18 @@ TEST_F(Takeover, NoEnterButtonWhileATakeoverCarExists) {
     EXPECT_EQ(manager->currentRccCar.get(), first);
 }
 
+TEST_F(Takeover, TheEnterButtonGoesAwayWithTheBodyAndComesBackWithIt) {
+    traffic_car("TrafficCar3", Vec3{1, 0, 0}, traffic_layer());
+    run_frames(1);
+    ASSERT_TRUE(enter_shown());
+    manager->object().set_active(false);  // boarded the helicopter beside the traffic car
+    run_frames(2);
+    EXPECT_FALSE(enter_shown());
+    manager->object().set_active(true);
+    run_frames(1);
+    EXPECT_TRUE(enter_shown());
+}
+
 TEST_F(Takeover, MissingTemplateRefusesTheTakeoverWithAnError) {
     manager->rccCarPrefab.resize(3);
     SceneObject& car = traffic_car("TrafficCar12", Vec3{1, 0, 0}, traffic_layer());

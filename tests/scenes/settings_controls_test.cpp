@@ -1,16 +1,31 @@
-// The settings' driving controls: a press on a type names it under the row and keeps it for the
-// city, which drives with it.
+// The settings' driving controls: a press on a type names it under the row, marks its button and
+// keeps it for the city, which drives with it.
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/image.h"
 #include "game/frontend/menu_controller.h"
 #include "kits/vehicle/driving_controls.h"
+#include "scenes/shown_control_type.h"
 #include "tests/scenes/game_scenes_fixture.h"
 
 namespace {
 
-class SettingsControlsTest : public testing_support::GameScenesTest {};
+class SettingsControlsTest : public testing_support::GameScenesTest {
+protected:
+    // The types whose buttons are drawn in the chosen colour.
+    std::vector<std::string> marked_types() {
+        std::vector<std::string> marked;
+        const auto*              row = engine().find_first<scenes::ShownControlType>();
+        for (int type = 0; type < 4; ++type) {
+            const auto* b = engine().find_object("ChangeControl(" + std::to_string(type) + ")");
+            if (row && b && b->get<engine::Image>()->colour == row->chosen_colour)
+                marked.push_back(scenes::control_type_name(type));
+        }
+        return marked;
+    }
+};
 
 TEST_F(SettingsControlsTest, TheChosenTypeIsNamedAndTheCityDrivesWithIt) {
     engine().load_scene("MainMenu");
@@ -21,11 +36,13 @@ TEST_F(SettingsControlsTest, TheChosenTypeIsNamedAndTheCityDrivesWithIt) {
     const auto* named = engine().find_object("chosen controls");
     ASSERT_NE(named, nullptr);
     EXPECT_EQ(named->get<engine::Text>()->text, "Driving with: Wheel") << "the first run's type";
+    EXPECT_EQ(marked_types(), std::vector<std::string>{"Wheel"});
     engine::SceneObject* joystick = engine().find_object("ChangeControl(3)");
     ASSERT_NE(joystick, nullptr);
     joystick->get<engine::Button>()->click();
     run_frames(1);
     EXPECT_EQ(named->get<engine::Text>()->text, "Driving with: Joystick");
+    EXPECT_EQ(marked_types(), std::vector<std::string>{"Joystick"}) << "the mark moves; only one button has it";
 
     restart();  // a later run: the kit starts from the wheel again, the city from what was kept
     engine().set_build_list(scenes::build_list());

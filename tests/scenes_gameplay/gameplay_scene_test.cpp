@@ -329,6 +329,29 @@ TEST_F(GameplaySceneTest, PauseAndResumeThroughTheButtons) {
     EXPECT_TRUE(active("move_stick"));
 }
 
+// While a mission's result shows the pause is refused: its button is greyed and its key opens
+// nothing; both work again once the result is put away.
+TEST_F(GameplaySceneTest, ThePauseButtonAndKeyRestWhileAResultShows) {
+    load();
+    city->show_result(city->failpanel);
+    run_frames(1);
+    EXPECT_FALSE(named("pause").get<engine::Button>()->interactable);
+    engine::input().press_key("escape");
+    run_frames(1);
+    engine::input().release_key("escape");
+    run_seconds(5);
+    EXPECT_FALSE(active("loadingpanel"));
+    EXPECT_FALSE(active("pausepanel"));
+
+    city->failpanel->set_active(false);
+    run_frames(1);
+    EXPECT_TRUE(named("pause").get<engine::Button>()->interactable);
+    engine::input().press_key("escape");
+    run_frames(1);
+    engine::input().release_key("escape");
+    EXPECT_TRUE(active("loadingpanel")) << "the pause's ad comes first";
+}
+
 }  // namespace
 
 namespace {

@@ -152,6 +152,10 @@ void gameplay::ResetAdTimer() {
 // --- pause, resume, restart, return to the menu
 
 void gameplay::pause() {
+    if (result_shown()) {
+        engine::log_info("Pause refused: a mission result is on screen");
+        return;
+    }
     engine::audio().set_volume(0);
     engine::set_time_scale(1);
     show(loadingpanel);
@@ -168,6 +172,11 @@ engine::Routine gameplay::pasue_delay() {
     co_await engine::seconds(2);
     hide_banner(2);
     hide(loadingpanel);
+    // A result that came during the ad takes the screen instead of the pause panel.
+    if (result_shown()) {
+        resume();
+        co_return;
+    }
     show(pausepanel);
 }
 
@@ -178,6 +187,17 @@ void gameplay::resume() {
     // The driving controls come back only to a driver; on foot the walking controls own the screen.
     if (drives_a_car(rcc_camera)) show(rcc_canvas);
     set_engine_running(entry(cars, carno), true);
+}
+
+namespace {
+bool on_screen(const Object& panel) { return panel && panel->active_in_hierarchy(); }
+}  // namespace
+
+bool gameplay::result_shown() const { return on_screen(failpanel) || on_screen(mission_passed); }
+
+void gameplay::show_result(const Object& result_panel) {
+    if (on_screen(pausepanel)) resume();
+    show(result_panel);
 }
 
 void gameplay::Restart() {

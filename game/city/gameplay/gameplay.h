@@ -169,6 +169,10 @@ public:
     void ResetAdTimer();
     void pause();
     void resume();
+    // A mission's result panel (passed or failed) is on screen. It holds the player's next choice,
+    // so no pause opens while it shows, and one open when it comes is closed first.
+    bool result_shown() const;
+    void show_result(const Object& result_panel);
     void Restart();
     void home();
     void MusicOn();

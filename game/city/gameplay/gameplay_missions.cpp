@@ -214,7 +214,7 @@ engine::Routine gameplay::passed_with_outro(int cutscene_entry, double outro) {
     show(scene);
     pause_audio(Gameplay_music);
     co_await engine::seconds(outro);
-    show(mission_passed);
+    show_result(mission_passed);
     co_await engine::seconds(3);
     hide(cutsceneobject);
     hide(scene);
@@ -226,7 +226,7 @@ engine::Routine gameplay::passed_without_outro(bool last_mission) {
     hide(Gangster);
     hide(jutps);
     hide(object_of(minimap_render));
-    show(mission_passed);
+    show_result(mission_passed);
     if (last_mission) in_mission_des = true;
     co_await engine::seconds(3);
     show_interstitial();
@@ -281,7 +281,7 @@ engine::Routine gameplay::playerdelay() {
     show_interstitial();
     co_await engine::seconds(1);
     SaveProgress(levelno);
-    show(failpanel);
+    show_result(failpanel);
     hide(jutps);
     hide(Gangster);
 }

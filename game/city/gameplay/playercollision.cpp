@@ -64,6 +64,14 @@ void Playercollision::on_trigger_exit(engine::Collider& other) {
     }
 }
 
+void Playercollision::on_disable() {
+    gameplay* city_scene = gameplay::Instance.get();
+    if (!city_scene) return;
+    hide(city_scene->Door_btn_Enter);
+    hide(city_scene->helecopter_enter);
+    hide(city_scene->bike_btn);
+}
+
 engine::Routine Playercollision::dealy(engine::Ref<engine::SceneObject> zone) {
     // The controller is read through its handle after each wait: a routine step that finds it
     // gone ends the routine.

@@ -59,6 +59,8 @@ void CarSwapManager::on_update() {
     show(enterCarButton, nearestCar && !currentRccCar);
 }
 
+void CarSwapManager::on_disable() { show(enterCarButton, false); }
+
 void CarSwapManager::FindNearestTrafficCar() {
     const engine::Vec3 centre = transform().position();
     const auto found = engine::physics(engine()).overlap_sphere(centre, detectionRadius, carLayer);

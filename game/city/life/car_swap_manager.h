@@ -53,6 +53,8 @@ public:
 
     void on_create() override;
     void on_update() override;
+    // The body it rides on is put away (boarding, flying): no traffic car can be entered from there.
+    void on_disable() override;
 
     void FindNearestTrafficCar();
     void OnEnterCarButtonPressed();
