@@ -34,6 +34,11 @@ void add_role_children(engine::SceneObject& car) {
                                             {-kCarWidth * 0.5f - 0.6f, 0.9f, 0.6f}, {0.5f, 0.9f, 0.5f});
     engine::SceneObject& exit_marker = car.add_child("exit marker");
     exit_marker.transform.set_local_position({0, 0, 0.6f});
+    // The way out is seen from the kerb, as the way in was, until the player stands beside the car.
+    engine::SceneObject& getout_camera = exit_marker.add_child("getout camera");
+    getout_camera.transform.set_local_position({-4, 2.2f, 2.4f});
+    getout_camera.transform.set_local_rotation(engine::look_rotation(engine::Vec3(4, -1.2f, -2.4f)));
+    getout_camera.add<engine::Camera>();
     for (engine::SceneObject* hidden : {&getin, &camera, &open, &driver, &getout, &exit_marker}) hidden->set_active(false);
 }
 

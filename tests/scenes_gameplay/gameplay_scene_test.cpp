@@ -12,6 +12,7 @@
 #include "engine/media/timeline_player.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_world.h"
 #include "engine/render/skinned_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -32,6 +33,7 @@
 #include "kits/vehicle/car_controller.h"
 #include "kits/vehicle/driving_controls.h"
 #include "scenes/gameplay/gameplay_builder.h"
+#include "scenes/gameplay/takeover_car_templates.h"
 #include "scenes/gameplay/hud_labels.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/scene_checks.h"
@@ -206,6 +208,33 @@ TEST_F(GameplaySceneTest, TheHelicopterIsFilmedInFlightAndLeftWhereItLandedWithT
         EXPECT_LT(engine::distance(engine::Vec3(body.x, 0, body.z), engine::Vec3(parked.x, 0, parked.z)), 6.0f) << "beside it";
         EXPECT_NEAR(body.y, parked.y, 0.5f);
     }
+}
+
+// Leaving a taken-over car is seen from the kerb, as getting in is: the children the exit shows
+// (3 to 6) bring a camera that looks at the car, and it goes with the ones the exit hides again
+// (4 to 6) when the body stands beside the car.
+TEST_F(GameplaySceneTest, LeavingATakeoverCarIsSeenFromTheKerbUntilTheBodyStandsBesideIt) {
+    SceneObject& car = make("takeover");
+    scenes::city_play::takeover_car_template(0)(car);
+    ASSERT_GE(car.child_count(), 7u);
+    const auto live_camera = [&car]() -> const engine::Camera* {
+        for (engine::Camera* camera : engine::render_world().cameras())
+            for (const SceneObject* o = &camera->object(); o; o = o->parent())
+                if (o == &car) return camera;
+        return nullptr;
+    };
+    run_frames(1);
+    EXPECT_EQ(live_camera(), nullptr) << "none while driven";
+    for (std::size_t k = 3; k <= 6; ++k) car.child(k).set_active(true);
+    run_frames(1);
+    const engine::Camera* kerb = live_camera();
+    ASSERT_NE(kerb, nullptr) << "the way out is seen";
+    const engine::Vec3 seen = kerb->world_to_viewport(car.transform.position(), 16.0f / 9);
+    EXPECT_GT(seen.z, 0) << "the car in front of the camera";
+    EXPECT_TRUE(seen.x > 0.1f && seen.x < 0.9f && seen.y > 0.1f && seen.y < 0.9f) << seen.x << ", " << seen.y;
+    for (std::size_t k = 4; k <= 6; ++k) car.child(k).set_active(false);
+    run_frames(1);
+    EXPECT_EQ(live_camera(), nullptr) << "the body's own view is back";
 }
 
 // A pedal held down as the car is left (the finger still on the gas) is let go with the controls:
