@@ -358,7 +358,7 @@ void SceneDrawing::draw_renderers(RenderWorld& world, const View& view, const Li
             const Vec3 offset = Vec3(model[3]) - view.eye;
             const auto& shown = round_detail_.for_view(r->mesh, axes, pixels_per_unit_at(view, centre, radius));
             if (const GpuMesh* gpu = resources_.mesh(shown))
-                items_.push_back({gpu, material, &look, glm::dot(offset, offset), floor_top(model, b), model});
+                items_.push_back({gpu, &look, glm::dot(offset, offset), floor_top(model, b), model});
         }
         if (blended) {
             glEnable(GL_BLEND);

@@ -121,7 +121,6 @@ private:
 
     struct Item {
         const GpuMesh*  mesh;
-        const Material* material;
         const Look*     look;
         float           depth;   // squared distance from the eye
         float           floor_top;   // a wide flat slab (ground, road, pavement): its top; else -infinity
