@@ -83,10 +83,4 @@ bool RigidBody::is_sleeping() const {
     return bt_->getActivationState() == ISLAND_SLEEPING;
 }
 
-RigidBody* held_body(Ref<RigidBody>& held, SceneObject& object) {
-    if (!held || held->stage() >= Component::Stage::destroying || &held->object() != &object)
-        held = object.get<RigidBody>();
-    return held.get();
-}
-
 }  // namespace engine

@@ -100,9 +100,4 @@ private:
     bool                              moved_kinematic_ = false;
 };
 
-// The first body on `object` that is not being destroyed, kept in `held` between calls so that a
-// per-step caller does not search the object's components each time (components join at the end
-// of an object's list, so the held one stays the first while it lasts).
-RigidBody* held_body(Ref<RigidBody>& held, SceneObject& object);
-
 }  // namespace engine

@@ -102,7 +102,7 @@ void TrafficCar::steer_and_move(double dt) {
     const float        step    = std::min(speed_ * float(dt), glm::length(to_point));
     const engine::Vec3 next    = transform().position() +
                               (glm::length(heading) > 1e-4f ? glm::normalize(heading) : engine::Vec3(0)) * step;
-    if (auto* body = engine::held_body(body_, object()); body && body->is_live() && body->is_kinematic) {
+    if (auto* body = body_.on(object()); body && body->is_live() && body->is_kinematic) {
         body->move_position(next);
         body->move_rotation(turned);
     } else {

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/layer_mask.h"
 #include "kits/traffic/traffic_lane.h"
 
@@ -61,7 +62,7 @@ private:
     float speed_             = 0;
     bool  blocked_           = false;
     float obstacle_distance_ = -1;
-    engine::Ref<engine::RigidBody> body_;  // the body on the car's object, found once
+    engine::HeldComponent<engine::RigidBody> body_;  // the body on the car's object, held between steps
     engine::PhysicsWorld*          world_ = nullptr;  // the app run's physics, found at the first probe
 };
 

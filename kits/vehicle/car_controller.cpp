@@ -51,7 +51,7 @@ void CarController::on_disable() {
 
 void CarController::on_physics_step() { drive(engine::delta_time()); }
 
-engine::RigidBody* CarController::own_body() const { return engine::held_body(body_, object()); }
+engine::RigidBody* CarController::own_body() const { return body_.on(object()); }
 
 float CarController::speed() const {
     auto* body = own_body();

@@ -74,8 +74,7 @@ public:
     int   damage_events() const { return damage_events_; }
 
 private:
-    // The object's body, as object().get<RigidBody>() gives it; held between calls and found again
-    // once the held one is being destroyed or gone (a component added later never comes first).
+    // The object's body, as object().get<RigidBody>() gives it, held between calls.
     engine::RigidBody* own_body() const;
     void drive(double dt);
     void apply_damage(const engine::Contact& contact);
@@ -89,7 +88,7 @@ private:
     };
     std::vector<PartRest> rest_;   // the undented placements, saved once
     int                   damage_events_ = 0;
-    mutable engine::Ref<engine::RigidBody> body_;
+    mutable engine::HeldComponent<engine::RigidBody> body_;
 };
 
 }  // namespace kits::vehicle
