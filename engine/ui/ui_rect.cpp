@@ -11,10 +11,10 @@ namespace {
 // A root canvas covers the whole screen in its own units.
 RectPlacement canvas_placement(const Canvas& canvas) { return {canvas.size(), {0, 0}, {1, 1}}; }
 
-const Canvas* root_canvas_on(const SceneObject& o) {
-    const Canvas* c = o.get<Canvas>();
-    return c && c->is_live() && c->is_root() ? c : nullptr;
-}
+// `c` when it is a live root canvas, else null.
+const Canvas* live_root(const Canvas* c) { return c && c->is_live() && c->is_root() ? c : nullptr; }
+
+const Canvas* root_canvas_on(const SceneObject& o) { return live_root(o.get<Canvas>()); }
 
 // The placement that children of `o` are laid out in.
 RectPlacement inner_placement(const SceneObject& o);
@@ -49,7 +49,7 @@ void UiRect::fill_parent() {
 RectPlacement UiRect::placement() const { return placement_in(placement_above(object())); }
 
 RectPlacement UiRect::placement_in(const RectPlacement& parent) const {
-    if (const Canvas* c = own_canvas_.on(object()); c && c->is_live() && c->is_root()) return canvas_placement(*c);
+    if (const Canvas* c = live_root(own_canvas_.on(object()))) return canvas_placement(*c);
     if (const SafeArea* safe = own_safe_area_.on(object()); safe && safe->enabled()) return safe->fitted(parent);
     const Vec2 size        = (anchor_max - anchor_min) * parent.size + size_delta;
     const Vec2 reference   = parent.size * (anchor_min + (anchor_max - anchor_min) * pivot);
